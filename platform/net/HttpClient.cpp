@@ -1,0 +1,199 @@
+#include "net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <mutex>
+
+#include "net/HttpErrors.h"
+
+namespace net {
+
+namespace {
+
+constexpr long kMaxRedirects = 5;
+constexpr const char* kUserAgent = "taluno/0.1";
+
+void ensureCurlInitialised() {
+  // curl_global_init is not thread-safe itself; every call goes through here first.
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Transfer {
+  std::string body;
+  size_t maxBytes = 0;
+  bool tooLarge = false;
+  bool gotHeaders = false;
+};
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+  auto* transfer = static_cast<Transfer*>(user);
+  size_t bytes = size * count;
+  if (transfer->body.size() + bytes > transfer->maxBytes) {
+    transfer->tooLarge = true;
+    return 0;  // abandons the transfer (CURLE_WRITE_ERROR)
+  }
+  transfer->body.append(data, bytes);
+  return bytes;
+}
+
+size_t onHeader(char*, size_t size, size_t count, void* user) {
+  static_cast<Transfer*>(user)->gotHeaders = true;
+  return size * count;
+}
+
+bool isUnreserved(unsigned char c) {
+  return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~';
+}
+
+std::string lowerMimeType(std::string_view header) {
+  std::string_view type = header.substr(0, header.find(';'));
+  while (!type.empty() && std::isspace(static_cast<unsigned char>(type.back()))) type.remove_suffix(1);
+  while (!type.empty() && std::isspace(static_cast<unsigned char>(type.front()))) type.remove_prefix(1);
+  std::string out(type);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+  return out;
+}
+
+// file:// answers carry no header; a few extensions are enough for pictures and pages.
+std::string mimeTypeForPath(std::string_view url) {
+  std::string_view path = url.substr(0, url.find_first_of("?#"));
+  auto dot = path.rfind('.');
+  if (dot == std::string_view::npos || path.find('/', dot) != std::string_view::npos) return "";
+  std::string ext = lowerMimeType(path.substr(dot + 1));
+  if (ext == "jpg" || ext == "jpeg") return "image/jpeg";
+  if (ext == "png") return "image/png";
+  if (ext == "html" || ext == "htm") return "text/html";
+  if (ext == "json") return "application/json";
+  if (ext == "txt") return "text/plain";
+  if (ext == "css") return "text/css";
+  return "";
+}
+
+bool isFileUrl(std::string_view url) {
+  return url.size() >= 7 && lowerMimeType(url.substr(0, 7)) == "file://";
+}
+
+struct EasyDeleter {
+  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+struct ListDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+}  // namespace
+
+void HttpClient::setTimeout(double seconds) {
+  timeout_ = seconds > 0 ? seconds : kDefaultTimeout;
+}
+
+void HttpClient::setMaxBodyBytes(size_t bytes) {
+  maxBodyBytes_ = bytes;
+}
+
+std::string HttpClient::percentEncode(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size() * 3);
+  for (unsigned char c : text) {
+    if (isUnreserved(c)) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    }
+  }
+  return out;
+}
+
+std::string HttpClient::formEncode(const Form& form) {
+  std::string out;
+  for (const auto& [key, value] : form) {
+    if (!out.empty()) out += '&';
+    out += percentEncode(key);
+    out += '=';
+    out += percentEncode(value);
+  }
+  return out;
+}
+
+HttpResponse HttpClient::postForm(const std::string& url, const Form& form) {
+  std::string body = formEncode(form);
+  return perform(url, &body);
+}
+
+HttpResponse HttpClient::get(const std::string& url) {
+  return perform(url, nullptr);
+}
+
+HttpResponse HttpClient::perform(const std::string& url, const std::string* postBody) const {
+  ensureCurlInitialised();
+  HttpResponse response;
+  std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+  if (!easy) {
+    response.error = HttpResponse::Error::Other;
+    response.errorDescription = "The HTTP client could not be created.";
+    return response;
+  }
+  CURL* h = easy.get();
+  Transfer transfer;
+  transfer.maxBytes = maxBodyBytes_.load();
+  long timeoutMs = static_cast<long>(timeout_.load() * 1000.0);
+
+  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // required for time-outs on worker threads
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, std::max(timeoutMs, 1L));
+  curl_easy_setopt(h, CURLOPT_USERAGENT, kUserAgent);
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
+  // Only GET may read local files; a redirect never leads off http(s).
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, postBody ? "http,https" : "http,https,file");
+  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.maxBytes));
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer);
+
+  std::unique_ptr<curl_slist, ListDeleter> headers;
+  if (postBody) {
+    curl_slist* list = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
+    list = curl_slist_append(list, "Expect:");  // no 100-continue round trip
+    headers.reset(list);
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, list);
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, postBody->c_str());
+  }
+
+  CURLcode code = curl_easy_perform(h);
+  if (code != CURLE_OK) {
+    if (transfer.tooLarge) {
+      response.error = HttpResponse::Error::TooLarge;
+      response.errorDescription = "The answer is larger than allowed.";
+    } else {
+      detail::describeCurlFailure(code, transfer.gotHeaders, response);
+    }
+    return response;
+  }
+
+  long status = 0;
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+  const char* type = nullptr;
+  curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &type);
+  if (isFileUrl(url)) {
+    response.status = 200;
+    response.contentType = mimeTypeForPath(url);
+  } else {
+    response.status = status;
+    response.contentTypeHeader = type ? type : "";
+    response.contentType = lowerMimeType(response.contentTypeHeader);
+  }
+  response.body = std::move(transfer.body);
+  return response;
+}
+
+}  // namespace net

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <curl/curl.h>
+
+#include "net/HttpResponse.h"
+
+namespace net::detail {
+
+// Sorts a failed transfer into our error kinds with a sentence a user can read.
+// `gotHeaders` tells a connection dropped mid-answer from one that never answered.
+void describeCurlFailure(CURLcode code, bool gotHeaders, HttpResponse& out);
+
+}  // namespace net::detail
