@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "gfx/Color.h"
+#include "gfx/Font.h"
+#include "gfx/Geometry.h"
+
+namespace gfx {
+
+// WordWrap breaks between words (a word wider than the line breaks between characters);
+// CharWrap breaks between any two characters. Clip and the Truncate modes wrap by word and
+// cut (or put "…" on) the last line that fits.
+enum class LineBreak { WordWrap, CharWrap, Clip, TruncateHead, TruncateTail, TruncateMiddle };
+enum class TextAlign { Left, Center, Right };
+enum class VerticalAlign { Top, Center };
+
+struct TextShadow {
+  Color color;
+  Size offset;
+  float blur = 0;  // points; 0 draws a sharp offset copy
+};
+
+struct TextStyle {
+  Font font;
+  Color color = Color::black();
+  TextAlign align = TextAlign::Left;
+  LineBreak lineBreak = LineBreak::TruncateTail;
+  int numberOfLines = 1;  // 0: as many as the box holds
+  std::optional<TextShadow> shadow;
+  VerticalAlign verticalAlign = VerticalAlign::Top;
+};
+
+// The size the text needs in `font`, wrapped within constraint.width, keeping only the whole
+// lines that fit in constraint.height (at least one) and at most numberOfLines (0: no limit).
+// A constraint of 0 or less in either direction means unbounded. Sizes are rounded up to whole
+// points. Empty text measures 0 x 0. Results are cached per thread (callers measure every
+// table row on each reload); safe to call from any thread.
+Size measureText(std::string_view text, const Font& font, Size constraint, LineBreak mode, int numberOfLines = 0);
+
+// Height of one line of `font` holding Latin and CJK text, rounded up.
+float lineHeight(const Font& font);
+
+}  // namespace gfx

@@ -1,0 +1,146 @@
+#include "gfx/TextLayout.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
+namespace gfx {
+
+namespace {
+
+constexpr size_t kMaxCachedFonts = 64;
+
+// One Pango context and layout per thread. Pango's default cairo font map is itself
+// per-thread, so no Pango object is ever shared between threads.
+class ThreadPango {
+public:
+  ThreadPango() {
+    context_ = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    pango_cairo_context_set_resolution(context_, 72.0);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(context_, options);
+    cairo_font_options_destroy(options);
+    layout_ = pango_layout_new(context_);
+  }
+  ~ThreadPango() {
+    for (auto& [key, desc] : fonts_) pango_font_description_free(desc);
+    g_object_unref(layout_);
+    g_object_unref(context_);
+  }
+  ThreadPango(const ThreadPango&) = delete;
+  ThreadPango& operator=(const ThreadPango&) = delete;
+
+  PangoLayout* layout() const { return layout_; }
+
+  const PangoFontDescription* fontDescription(const Font& font) {
+    std::string key = font.description();
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (fonts_.size() >= kMaxCachedFonts) clearFonts();
+    PangoFontDescription* desc = pango_font_description_new();
+    pango_font_description_set_family(desc, font.family.c_str());
+    pango_font_description_set_absolute_size(desc, std::max(font.size, 0.0f) * PANGO_SCALE);
+    pango_font_description_set_weight(desc, font.isBold() ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    fonts_.emplace(std::move(key), desc);
+    return desc;
+  }
+
+private:
+  void clearFonts() {
+    for (auto& [key, desc] : fonts_) pango_font_description_free(desc);
+    fonts_.clear();
+  }
+
+  PangoContext* context_ = nullptr;
+  PangoLayout* layout_ = nullptr;
+  std::unordered_map<std::string, PangoFontDescription*> fonts_;
+};
+
+ThreadPango& threadPango() {
+  thread_local ThreadPango pango;
+  return pango;
+}
+
+PangoWrapMode wrapMode(LineBreak mode) {
+  return mode == LineBreak::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR;
+}
+
+PangoEllipsizeMode ellipsizeMode(LineBreak mode) {
+  switch (mode) {
+    case LineBreak::TruncateHead: return PANGO_ELLIPSIZE_START;
+    case LineBreak::TruncateMiddle: return PANGO_ELLIPSIZE_MIDDLE;
+    case LineBreak::TruncateTail: return PANGO_ELLIPSIZE_END;
+    default: return PANGO_ELLIPSIZE_NONE;
+  }
+}
+
+PangoAlignment alignment(TextAlign align) {
+  switch (align) {
+    case TextAlign::Center: return PANGO_ALIGN_CENTER;
+    case TextAlign::Right: return PANGO_ALIGN_RIGHT;
+    default: return PANGO_ALIGN_LEFT;
+  }
+}
+
+// Number of lines from the top whose bottoms lie within maxHeight (at least one), and the
+// size those lines cover, in Pango units.
+struct Fit {
+  int lines = 0;
+  int width = 0;
+  int height = 0;
+};
+
+Fit fitLines(PangoLayout* layout, int maxHeight, int maxLines) {
+  Fit fit;
+  PangoLayoutIter* iter = pango_layout_get_iter(layout);
+  do {
+    PangoRectangle logical;
+    pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+    int bottom = logical.y + logical.height;
+    bool fits = (maxHeight <= 0 || bottom <= maxHeight) && (maxLines <= 0 || fit.lines < maxLines);
+    if (!fits && fit.lines > 0) break;
+    ++fit.lines;
+    fit.width = std::max(fit.width, logical.width);
+    fit.height = bottom;
+  } while (pango_layout_iter_next_line(iter));
+  pango_layout_iter_free(iter);
+  return fit;
+}
+
+}  // namespace
+
+TextLayoutResult layOutText(const TextLayoutRequest& request) {
+  ThreadPango& pango = threadPango();
+  PangoLayout* layout = pango.layout();
+  // Clip with one line cuts the line at the edge instead of wrapping it.
+  bool singleClipped = request.mode == LineBreak::Clip && request.maxLines == 1;
+  bool wraps = request.width > 0 && !singleClipped;
+  pango_layout_set_font_description(layout, pango.fontDescription(request.font));
+  pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_NONE);
+  pango_layout_set_height(layout, -1);
+  pango_layout_set_width(layout, wraps ? static_cast<int>(request.width * PANGO_SCALE) : -1);
+  pango_layout_set_wrap(layout, wrapMode(request.mode));
+  pango_layout_set_alignment(layout, alignment(request.align));
+  pango_layout_set_text(layout, request.text.data(), static_cast<int>(request.text.size()));
+
+  TextLayoutResult result{layout, 0, {}};
+  if (request.text.empty()) return result;
+  int maxHeight = request.maxHeight > 0 ? static_cast<int>(request.maxHeight * PANGO_SCALE) : 0;
+  Fit fit = fitLines(layout, maxHeight, request.maxLines);
+  PangoEllipsizeMode ellipsize = ellipsizeMode(request.mode);
+  if (ellipsize != PANGO_ELLIPSIZE_NONE && wraps && fit.lines < pango_layout_get_line_count(layout)) {
+    // Pango then keeps that many lines and ends the last one with an ellipsis.
+    pango_layout_set_ellipsize(layout, ellipsize);
+    pango_layout_set_height(layout, -fit.lines);
+    fit = fitLines(layout, 0, fit.lines);
+  }
+  result.lines = fit.lines;
+  result.size = {static_cast<float>(fit.width) / PANGO_SCALE, static_cast<float>(fit.height) / PANGO_SCALE};
+  return result;
+}
+
+}  // namespace gfx

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gfx/Text.h"
+
+using namespace gfx;
+
+namespace {
+
+constexpr Size kColumn{120, 1000};
+
+std::string repeat(std::string_view piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+}  // namespace
+
+TEST(Text, ChineseWrapsAndLongerTextIsTaller) {
+  Font font = Font::boldSystemFont(17);
+  float line = lineHeight(font);
+  ASSERT_GT(line, 17);
+  ASSERT_LT(line, 30);
+
+  Size oneLine = measureText("新闻", font, kColumn, LineBreak::CharWrap);
+  EXPECT_EQ(oneLine.height, line);
+  EXPECT_GT(oneLine.width, 30);
+  EXPECT_LE(oneLine.width, 40);
+
+  // No spaces anywhere: only breaking between ideographs can wrap this.
+  Size shortText = measureText("今天的新闻标题比较长需要换行显示", font, kColumn, LineBreak::CharWrap);
+  Size longText = measureText(repeat("今天的新闻标题比较长需要换行显示", 3), font, kColumn, LineBreak::CharWrap);
+  EXPECT_GE(shortText.height, 2 * line);
+  EXPECT_LE(shortText.width, kColumn.width);
+  EXPECT_GT(longText.height, shortText.height);
+  EXPECT_GE(longText.height, 2 * shortText.height);
+}
+
+TEST(Text, CharWrapFillsLinesWordWrapKeepsWords) {
+  Font font = Font::systemFont(17);
+  const std::string text = "a abcdefghijklmnopqrstuvwxyz";
+  Size word = measureText(text, font, {150, 0}, LineBreak::WordWrap);
+  Size chars = measureText(text, font, {150, 0}, LineBreak::CharWrap);
+  // Word wrap moves the long word off the first line, leaving "a" alone there, and then
+  // still has to break the word; char wrap fills every line.
+  float latinLine = measureText("a", font, {}, LineBreak::WordWrap).height;
+  EXPECT_EQ(chars.height, 2 * latinLine);
+  EXPECT_EQ(word.height, 3 * latinLine);
+  EXPECT_GT(chars.width, 140);
+  EXPECT_LE(chars.width, 150);
+
+  // A word wider than the line still breaks inside the word rather than overflowing.
+  Size longWord = measureText(repeat("x", 80), font, {100, 0}, LineBreak::WordWrap);
+  EXPECT_LE(longWord.width, 100);
+  EXPECT_GT(longWord.height, 3 * lineHeight(font));
+}
+
+TEST(Text, HeightIsCappedToWholeLinesAndLineCount) {
+  Font font = Font::systemFont(14);
+  float line = lineHeight(font);
+  std::string huge = repeat("很长的评论内容", 400);
+  Size unbounded = measureText(huge, font, {255, 0}, LineBreak::CharWrap);
+  Size capped = measureText(huge, font, {255, 1000}, LineBreak::CharWrap);
+  EXPECT_GT(unbounded.height, 2000);
+  EXPECT_LE(capped.height, 1000);
+  EXPECT_GT(capped.height, 1000 - line);
+
+  Size twoLines = measureText(huge, font, {255, 1000}, LineBreak::TruncateTail, 2);
+  EXPECT_GT(twoLines.height, 1.5f * line);
+  EXPECT_LE(twoLines.height, 2 * line + 1);
+
+  // A box lower than one line still reports the first line.
+  EXPECT_EQ(measureText(huge, font, {255, 5}, LineBreak::CharWrap).height, line);
+}
+
+TEST(Text, EmptyTextAndNewlines) {
+  Font font = Font::systemFont(17);
+  EXPECT_EQ(measureText("", font, kColumn, LineBreak::CharWrap), (Size{0, 0}));
+  float line = measureText("a", font, kColumn, LineBreak::WordWrap).height;
+  EXPECT_GT(line, 17);
+  Size three = measureText("a\nb\nc", font, kColumn, LineBreak::WordWrap);
+  EXPECT_NEAR(three.height, 3 * line, 1);
+  Size unboundedWidth = measureText(repeat("word ", 40), font, {0, 0}, LineBreak::WordWrap);
+  EXPECT_EQ(unboundedWidth.height, line);
+  EXPECT_GT(unboundedWidth.width, 300);
+}
+
+TEST(Text, CachedAnswerMatchesFreshAndBiggerFontIsBigger) {
+  Font font = Font::boldSystemFont(17);
+  const std::string title = "深圳今日天气晴朗，气温二十五度，适合出行";
+  Size first = measureText(title, font, {290, 1000}, LineBreak::CharWrap);
+  Size again = measureText(title, font, {290, 1000}, LineBreak::CharWrap);
+  EXPECT_EQ(first, again);
+  Size narrower = measureText(title, font, {100, 1000}, LineBreak::CharWrap);
+  EXPECT_GT(narrower.height, first.height);
+  Size bigger = measureText(title, font.withSize(30), {290, 1000}, LineBreak::CharWrap);
+  EXPECT_GT(bigger.height, first.height);
+}
+
+TEST(Text, MeasuringOnSeveralThreadsAgrees) {
+  const std::string text = repeat("多线程测量 text ", 20);
+  Size expected = measureText(text, Font::systemFont(15), {200, 1000}, LineBreak::WordWrap);
+  std::vector<Size> results(4);
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < results.size(); ++i) {
+    threads.emplace_back([&, i] {
+      for (int k = 0; k < 20; ++k) {
+        measureText(repeat("x", k + 1), Font::systemFont(15), {200, 1000}, LineBreak::WordWrap);
+      }
+      results[i] = measureText(text, Font::systemFont(15), {200, 1000}, LineBreak::WordWrap);
+    });
+  }
+  for (auto& t : threads) t.join();
+  for (const Size& s : results) EXPECT_EQ(s, expected);
+}
