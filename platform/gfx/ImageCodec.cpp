@@ -1,0 +1,156 @@
+#include "gfx/ImageCodec.h"
+
+#include <fmt/format.h>
+#include <png.h>
+#include <turbojpeg.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <memory>
+
+#include "gfx/Image.h"
+
+namespace gfx::codec {
+
+// Cairo's ARGB32 word in memory is B,G,R,A on little-endian machines, which is what
+// TJPF_BGRA and PNG_FORMAT_BGRA produce and consume.
+static_assert(std::endian::native == std::endian::little, "pixel layout assumes little-endian");
+
+namespace {
+
+void setError(std::string* error, std::string message) {
+  if (error) *error = std::move(message);
+}
+
+struct TjDeleter {
+  void operator()(void* handle) const { tjDestroy(handle); }
+};
+using TjHandle = std::unique_ptr<void, TjDeleter>;
+
+}  // namespace
+
+bool sizeAllowed(int64_t width, int64_t height, std::string* error) {
+  if (width <= 0 || height <= 0) {
+    setError(error, "image has no pixels");
+    return false;
+  }
+  if (width > Image::kMaxDecodeSide || height > Image::kMaxDecodeSide ||
+      width * height > Image::kMaxDecodePixels) {
+    setError(error, fmt::format("image too large ({}x{} pixels)", width, height));
+    return false;
+  }
+  return true;
+}
+
+std::optional<Pixels> decodeJpeg(std::span<const uint8_t> bytes, std::string* error) {
+  TjHandle tj(tjInitDecompress());
+  if (!tj) {
+    setError(error, "JPEG decoder unavailable");
+    return std::nullopt;
+  }
+  auto* data = const_cast<unsigned char*>(bytes.data());
+  auto size = static_cast<unsigned long>(bytes.size());
+  int width = 0, height = 0, subsampling = 0, colorspace = 0;
+  if (tjDecompressHeader3(tj.get(), data, size, &width, &height, &subsampling, &colorspace) != 0) {
+    setError(error, fmt::format("bad JPEG header: {}", tjGetErrorStr2(tj.get())));
+    return std::nullopt;
+  }
+  if (!sizeAllowed(width, height, error)) return std::nullopt;
+  Pixels out{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
+  // TJFLAG_LIMITSCANS refuses progressive files with absurd scan counts (CPU bombs).
+  int rc = tjDecompress2(tj.get(), data, size, reinterpret_cast<unsigned char*>(out.data.data()), width,
+                         width * 4, height, TJPF_BGRA, TJFLAG_LIMITSCANS);
+  if (rc != 0) {
+    std::string reason = tjGetErrorStr2(tj.get());
+    // Benign warnings (e.g. stray bytes between markers) still give a whole picture; a
+    // file that ends early does not: its missing rows would be grey.
+    bool warning = tjGetErrorCode(tj.get()) == TJERR_WARNING;
+    if (!warning || reason.find("Premature end") != std::string::npos) {
+      setError(error, fmt::format("corrupt JPEG: {}", reason));
+      return std::nullopt;
+    }
+  }
+  return out;
+}
+
+std::optional<Pixels> decodePng(std::span<const uint8_t> bytes, std::string* error) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+    setError(error, fmt::format("bad PNG header: {}", image.message));
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  if (!sizeAllowed(image.width, image.height, error)) {
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  image.format = PNG_FORMAT_BGRA;
+  Pixels out{static_cast<int>(image.width), static_cast<int>(image.height),
+             std::vector<uint32_t>(static_cast<size_t>(image.width) * image.height)};
+  // finish_read frees the image's internal state on success and failure alike.
+  if (!png_image_finish_read(&image, nullptr, out.data.data(), static_cast<png_int_32>(image.width * 4), nullptr)) {
+    setError(error, fmt::format("corrupt PNG: {}", image.message));
+    return std::nullopt;
+  }
+  premultiplyInPlace(out.data);
+  return out;
+}
+
+void premultiplyInPlace(std::vector<uint32_t>& pixels) {
+  for (uint32_t& p : pixels) {
+    uint32_t a = p >> 24;
+    if (a == 255) continue;
+    auto mul = [a](uint32_t c) { return (c * a + 127) / 255; };
+    p = (a << 24) | (mul((p >> 16) & 0xFF) << 16) | (mul((p >> 8) & 0xFF) << 8) | mul(p & 0xFF);
+  }
+}
+
+std::vector<uint32_t> unpremultiplied(const uint32_t* pixels, size_t count) {
+  std::vector<uint32_t> out(pixels, pixels + count);
+  for (uint32_t& p : out) {
+    uint32_t a = p >> 24;
+    if (a == 255) continue;
+    if (a == 0) {
+      p = 0;
+      continue;
+    }
+    auto div = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+    p = (a << 24) | (div((p >> 16) & 0xFF) << 16) | (div((p >> 8) & 0xFF) << 8) | div(p & 0xFF);
+  }
+  return out;
+}
+
+std::vector<uint8_t> encodeJpeg(const uint32_t* pixels, int width, int height, int quality) {
+  TjHandle tj(tjInitCompress());
+  if (!tj) return {};
+  std::vector<uint32_t> straight = unpremultiplied(pixels, static_cast<size_t>(width) * height);
+  unsigned char* jpeg = nullptr;
+  unsigned long jpegSize = 0;
+  int rc = tjCompress2(tj.get(), reinterpret_cast<const unsigned char*>(straight.data()), width, width * 4, height,
+                       TJPF_BGRA, &jpeg, &jpegSize, TJSAMP_420, std::clamp(quality, 1, 100), 0);
+  std::vector<uint8_t> out;
+  if (rc == 0) out.assign(jpeg, jpeg + jpegSize);
+  tjFree(jpeg);
+  return out;
+}
+
+std::vector<uint8_t> encodePng(const uint32_t* pixels, int width, int height) {
+  std::vector<uint32_t> straight = unpremultiplied(pixels, static_cast<size_t>(width) * height);
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_BGRA;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_get_memory_size(image, size, 0, straight.data(), width * 4, nullptr)) return {};
+  std::vector<uint8_t> out(size);
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, straight.data(), width * 4, nullptr)) return {};
+  out.resize(size);
+  return out;
+}
+
+}  // namespace gfx::codec
