@@ -1,0 +1,69 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "gfx/Color.h"
+#include "gfx/Geometry.h"
+#include "gfx/Image.h"
+#include "gfx/Surface.h"
+#include "gfx/Text.h"
+
+typedef struct _cairo cairo_t;
+
+namespace gfx {
+
+// Painting in points onto a Surface; the toolkit's only way to draw. Every state change
+// (transform, clip) is undone by the matching restore().
+class Canvas {
+public:
+  Canvas(Surface& target, float scale);  // coordinates in points; `scale` pixels per point
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  float contentScale() const { return scale_; }
+
+  void save();
+  void restore();
+  void translate(float dx, float dy);
+  void scale(float sx, float sy);
+  void rotate(float radians);
+
+  void clip(const Rect& rect);
+  void clipRounded(const Rect& rect, float radius);
+  Rect clipBounds() const;  // current clip in current coordinates
+  bool isClippedOut(const Rect& rect) const { return !clipBounds().intersects(rect); }
+
+  void clear(const Color& color);  // replaces every pixel inside the clip, alpha included
+  void fillRect(const Rect& rect, const Color& color);
+  void fillRoundedRect(const Rect& rect, float radius, const Color& color);
+  void fillEllipse(const Rect& rect, const Color& color);
+  // The border lies inside the rect, like a layer border.
+  void strokeRoundedRect(const Rect& rect, float radius, float lineWidth, const Color& color);
+  void drawLine(Point from, Point to, float lineWidth, const Color& color);
+  void fillPolygon(const std::vector<Point>& points, const Color& color);
+  // A soft shadow of a rounded shape moved by `offset`, its edge fading over `blur` points.
+  void drawShadow(const Rect& shape, float radius, const Color& color, Size offset, float blur);
+
+  // An image drawn at 1:1 device pixels on whole-pixel positions is copied as is; any other
+  // size is filtered bilinearly (cheap). Prescale pictures with Image::resized when they arrive.
+  void drawImage(const Image& image, const Rect& dest, float alpha = 1.0f);
+  // Text laid out in `box` (wrapped at its width, lines that fit its height), drawn with the
+  // style's colour, alignment and shadow; the box clips it.
+  void drawText(std::string_view text, const Rect& box, const TextStyle& style, float alpha = 1.0f);
+
+  // Everything painted until endLayer() is composited once with `alpha` (group opacity).
+  void beginLayer(float alpha);
+  void endLayer();
+
+private:
+  void roundedRectPath(const Rect& rect, float radius);
+  void setColor(const Color& color, float alpha = 1.0f);
+
+  cairo_t* cr_;
+  float scale_;
+  std::vector<float> layerAlphas_;
+};
+
+}  // namespace gfx
