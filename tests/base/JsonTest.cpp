@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "base/Json.h"
+
+using base::parseJson;
+using base::toJson;
+using base::Value;
+
+namespace {
+const char* kFeed = R"({"status":1,"msg":"成功","ad_data":[{"id":"7","img":"http://x/a.jpg"}],
+  "news_data":[{"id":"101","title":"今日\"头条\"\n\u4e2d","time":"2014-05-01","browsetimes":12,
+  "score":-2.5,"big":9007199254740993,"huge":18446744073709551615,"none":null,"ok":true,"tiny":1e-300}]})";
+}
+
+TEST(Json, DecodesTypesAndMembers) {
+  auto r = parseJson(kFeed);
+  ASSERT_TRUE(r.ok()) << r.error;
+  const Value& item = r.value["news_data"][0];
+  EXPECT_EQ(1, r.value["status"].asInt());
+  EXPECT_EQ("成功", r.value["msg"].asString());
+  EXPECT_EQ("今日\"头条\"\n中", item["title"].asString());
+  EXPECT_TRUE(item["browsetimes"].isInt());
+  EXPECT_EQ(-2.5, item["score"].asDouble());
+  EXPECT_EQ(9007199254740993, item["big"].asInt());
+  EXPECT_TRUE(item["huge"].isReal());
+  const Value* none = item.find("none");
+  ASSERT_NE(nullptr, none);   // a JSON null member is present, as a null value
+  EXPECT_TRUE(none->isNull());
+  EXPECT_EQ(nullptr, item.find("absent"));
+  EXPECT_TRUE(item["ok"].asBool());
+  std::string keys;
+  for (const auto& [k, v] : r.value.asDict()) keys += k + ",";
+  EXPECT_EQ("status,msg,ad_data,news_data,", keys);
+}
+
+TEST(Json, RoundTripsCompactAndPretty) {
+  auto first = parseJson(kFeed);
+  ASSERT_TRUE(first.ok());
+  for (bool pretty : {false, true}) {
+    std::string text = toJson(first.value, pretty);
+    auto again = parseJson(text);
+    ASSERT_TRUE(again.ok()) << again.error << "\n" << text;
+    EXPECT_EQ(first.value, again.value);
+    EXPECT_EQ(text, toJson(again.value, pretty));
+    EXPECT_EQ(pretty, text.find('\n') != std::string::npos);
+  }
+}
+
+TEST(Json, EncodesScalarsExactly) {
+  struct Case { Value value; const char* json; };
+  const Case cases[] = {
+      {Value(1), "1"},
+      {Value(1.0), "1.0"},   // stays a real when read back
+      {Value(-0.25), "-0.25"},
+      {Value(1e300), "1e+300"},
+      {Value(std::numeric_limits<double>::quiet_NaN()), "null"},
+      {Value(std::numeric_limits<double>::infinity()), "null"},
+      {Value(std::string("a\"b\\c\n\t\x01/")), R"("a\"b\\c\n\t\u0001/")"},
+      {Value(std::string("bad\xff" "byte\xe4\xb8")), "\"bad\xEF\xBF\xBD" "byte\xEF\xBF\xBD\xEF\xBF\xBD\""},
+      {Value(Value::Array{}), "[]"},
+      {Value(Value::Dict{}), "{}"},
+  };
+  for (const Case& c : cases) {
+    std::string text = toJson(c.value);
+    EXPECT_EQ(c.json, text);
+    EXPECT_TRUE(parseJson(text).ok()) << text;   // what we write we can read
+  }
+  EXPECT_TRUE(parseJson("1.0").value.isReal());
+}
+
+TEST(Json, MalformedInputGivesAnErrorNotACrash) {
+  const std::string cases[] = {
+      "",          "   ",          "{",      "[1,2",         "{\"a\":}",       "tru",
+      "\"abc",     "[1,]",         "{'a':1}", "{\"a\":1}x",   "01",             "1e999999",
+      "\xff",      "\"\xc3\x28\"", "[\"\xed\xa0\x80\"]",  "\"\\ud800\"",     "{\"a\" 1}",
+      std::string("[1,\0 2]", 7),
+  };
+  for (const std::string& text : cases) {
+    auto r = parseJson(text);
+    EXPECT_FALSE(r.ok()) << "accepted: " << text;
+    EXPECT_TRUE(r.value.isNull());
+  }
+}
+
+TEST(Json, EveryTruncationOfADocumentIsAnError) {
+  std::string text = kFeed;
+  for (size_t n = 0; n < text.size(); ++n) {
+    auto r = parseJson(std::string_view(text).substr(0, n));
+    ASSERT_FALSE(r.ok()) << n;
+  }
+}
+
+TEST(Json, NestingIsLimited) {
+  auto nested = [](size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  auto deep = parseJson(nested(10000));
+  EXPECT_FALSE(deep.ok());
+  EXPECT_NE(std::string::npos, deep.error.find("deep")) << deep.error;
+  EXPECT_FALSE(parseJson(nested(base::kMaxJsonDepth + 1)).ok());
+  auto fine = parseJson(nested(base::kMaxJsonDepth));
+  ASSERT_TRUE(fine.ok()) << fine.error;
+  EXPECT_EQ(1u, fine.value.size());
+  EXPECT_FALSE(parseJson(std::string(10000, '{')).ok());
+}
+
+TEST(Json, ReadsUnpaddedBuffersExactly) {
+  // Exactly sized heap buffers: the sanitizer builds flag any read past the end.
+  for (const char* text : {"{\"a\":[1,2,3]}", "\"str\"", "12345", "[true,false,null]"}) {
+    std::vector<char> exact(text, text + std::strlen(text));
+    auto r = parseJson(std::string_view(exact.data(), exact.size()));
+    EXPECT_TRUE(r.ok()) << text << ": " << r.error;
+  }
+  std::string big = "[" + std::string(100000, ' ') + "\"" + std::string(200000, 'x') + "\"]";
+  auto r = parseJson(big);
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(200000u, r.value[0].asString().size());
+  EXPECT_TRUE(parseJson("[1]").ok());   // the parser works after a big document
+}
+
+TEST(Json, DuplicateKeysKeepTheLastValue) {
+  auto r = parseJson(R"({"a":1,"b":2,"a":3})");
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(2u, r.value.size());
+  EXPECT_EQ(3, r.value["a"].asInt());
+}

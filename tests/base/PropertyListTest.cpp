@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+#include <plist/plist.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "TempDir.h"
+#include "base/PropertyList.h"
+
+using base::Value;
+
+namespace {
+Value sample() {
+  Value::Dict inner{{"flag", false}, {"list", Value(Value::Array{1, "二", 3.5})}};
+  return Value(Value::Dict{{"name", "用户 & <tag>"}, {"count", 42}, {"negative", -7}, {"ratio", 0.125},
+                           {"on", true}, {"empty", ""}, {"inner", Value(inner)}});
+}
+
+std::string toBinary(const Value& v) {
+  plist_t root = nullptr;
+  std::string xml = base::toXmlPropertyList(v);
+  plist_from_xml(xml.data(), static_cast<uint32_t>(xml.size()), &root);
+  char* bin = nullptr;
+  uint32_t len = 0;
+  plist_to_bin(root, &bin, &len);
+  std::string out(bin, len);
+  free(bin);
+  plist_free(root);
+  return out;
+}
+}  // namespace
+
+TEST(PropertyList, XmlAndBinaryRoundTrip) {
+  std::string xml = base::toXmlPropertyList(sample());
+  EXPECT_NE(std::string::npos, xml.find("<plist"));
+  auto fromXml = base::parsePropertyList(xml);
+  ASSERT_TRUE(fromXml);
+  EXPECT_EQ(sample(), *fromXml);
+  std::string bin = toBinary(sample());
+  ASSERT_EQ("bplist", bin.substr(0, 6));
+  auto fromBin = base::parsePropertyList(bin);
+  ASSERT_TRUE(fromBin);
+  EXPECT_EQ(sample(), *fromBin);
+  EXPECT_EQ(-7, (*fromBin)["negative"].asInt());
+}
+
+TEST(PropertyList, NullsAreLeftOut) {
+  Value v(Value::Dict{{"gone", Value()}, {"kept", 1}, {"list", Value(Value::Array{Value(), 2})}});
+  auto back = base::parsePropertyList(base::toXmlPropertyList(v));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(Value(Value::Dict{{"kept", 1}, {"list", Value(Value::Array{2})}}), *back);
+}
+
+TEST(PropertyList, MalformedInputIsRejected) {
+  std::string xml = base::toXmlPropertyList(sample());
+  std::string bin = toBinary(sample());
+  std::string deep = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
+  for (int i = 0; i < 10000; ++i) deep += "<array>";
+  const std::string cases[] = {"", "garbage", "{\"a\":1}", "<plist><dict><key>a</key></plist>", "bplist00",
+                               bin.substr(0, bin.size() / 2), xml.substr(0, xml.size() / 2), deep};
+  for (const std::string& bytes : cases) EXPECT_FALSE(base::parsePropertyList(bytes)) << bytes.substr(0, 60);
+  // No prefix of either form may crash the reader.
+  for (size_t n = 0; n < bin.size(); ++n) (void)base::parsePropertyList(std::string_view(bin).substr(0, n));
+  for (size_t n = 0; n < xml.size(); n += 7) (void)base::parsePropertyList(std::string_view(xml).substr(0, n));
+}
+
+TEST(PropertyList, AtomicFileWriteWithMode) {
+  TempDir dir;
+  std::string path = dir.path() + "/prefs.plist";
+  ASSERT_TRUE(base::writePropertyListFile(sample(), path, 0600));
+  struct stat st {};
+  ASSERT_EQ(0, stat(path.c_str(), &st));
+  EXPECT_EQ(0600u, st.st_mode & 0777);
+  ASSERT_TRUE(base::writePropertyListFile(Value(Value::Dict{{"v", 2}}), path, 0644));
+  ASSERT_EQ(0, stat(path.c_str(), &st));
+  EXPECT_EQ(0644u, st.st_mode & 0777);
+  auto back = base::readPropertyListFile(path);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(2, (*back)["v"].asInt());
+  int files = 0;
+  for (auto& entry : std::filesystem::directory_iterator(dir.path())) files += entry.is_regular_file();
+  EXPECT_EQ(1, files);   // no temporary left behind
+  EXPECT_FALSE(base::writePropertyListFile(sample(), dir.path() + "/missing/x.plist"));
+  EXPECT_FALSE(base::readPropertyListFile(dir.path() + "/missing.plist"));
+}
