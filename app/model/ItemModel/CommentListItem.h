@@ -1,0 +1,23 @@
+#pragma once
+// The comment list answer ("commentlist.php"). The list is absent when "comment_data" was.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "base/Value.h"
+#include "model/ItemModel/BaseItem.h"
+#include "model/ItemModel/CommentItem.h"
+
+class CommentListItem : public BaseItem {
+public:
+  using CommentList = std::optional<std::vector<std::shared_ptr<CommentItem>>>;
+
+  // A present "comment_data" always gives a list, empty unless its value is an array.
+  void setCommentListItemDictionary(const base::Value& dict);
+
+  const CommentList& commentArray() const { return commentArray_; }
+  void setCommentArray(CommentList value) { commentArray_ = std::move(value); }
+
+private:
+  CommentList commentArray_;
+};

@@ -1,0 +1,110 @@
+#include "model/ItemModel/UserAccount.h"
+
+#include <filesystem>
+#include <mutex>
+
+#include "base/Paths.h"
+#include "base/PropertyList.h"
+#include "base/UserDefaults.h"
+#include "model/ItemModel/JsonText.h"
+
+namespace {
+
+std::mutex gInstanceMutex;
+std::shared_ptr<UserAccount> gInstance;
+
+void putText(base::Value::Dict& dict, const char* key, const UserAccount::Text& field) {
+  if (field) dict.set(key, base::Value(*field));
+}
+
+void fillColour(const base::Value& dict, std::string_view key, std::optional<base::Value>& field) {
+  const base::Value* value = dict.find(key);
+  if (value && !value->isNull()) field = *value;
+}
+
+}  // namespace
+
+std::shared_ptr<UserAccount> UserAccount::instance() {
+  std::lock_guard lock(gInstanceMutex);
+  if (!gInstance) gInstance = std::make_shared<UserAccount>();
+  return gInstance;
+}
+
+void UserAccount::resetInstanceForTesting() {
+  std::lock_guard lock(gInstanceMutex);
+  gInstance.reset();
+}
+
+UserAccount::UserAccount() { readFile(); }
+
+std::string UserAccount::savePath() { return base::paths::caches() + "/Account.plist"; }
+
+void UserAccount::readFile() {
+  std::error_code error;
+  if (!std::filesystem::exists(savePath(), error)) return;
+  std::optional<base::Value> file = base::readPropertyListFile(savePath());
+  if (!file || !file->isDict()) return;  // unreadable: stay signed out, silently
+  const base::Value& dict = *file;
+  if (const base::Value* model = dict.find("model")) model_ = model->asBool();
+  JsonText::fill(dict, "user_id", user_id_);
+  JsonText::fill(dict, "mobile", mobile_);
+  JsonText::fill(dict, "email", email_);
+  JsonText::fill(dict, "user_name", user_name_);
+  JsonText::fill(dict, "true_name", true_name_);
+  JsonText::fill(dict, "gender", gender_);
+  JsonText::fill(dict, "intro", intro_);
+  JsonText::fill(dict, "photo_url", user_icon_);
+  JsonText::fill(dict, "session_id", session_id_);
+}
+
+void UserAccount::restoreAccount(const base::Value& response) {
+  JsonText::fill(response, "user_id", user_id_);
+  JsonText::fill(response, "mobile", mobile_);
+  JsonText::fill(response, "img", user_icon_);
+  JsonText::fill(response, "useremail", email_);
+  JsonText::fill(response, "username", user_name_);
+  JsonText::fill(response, "true_name", true_name_);
+  JsonText::fill(response, "gender", gender_);
+  JsonText::fill(response, "intro", intro_);
+  // The token is always held as text: "%@" of whatever the service sent (a number -> its digits).
+  if (const base::Value* sign = response.find("sign"); sign && !sign->isNull()) session_id_ = sign->description();
+  fillColour(response, "bgColor", bgColor_);
+  fillColour(response, "fontColor", fontColor_);
+}
+
+void UserAccount::updateAccount(const base::Value& response) {
+  restoreAccount(response);
+  saveAccount();
+}
+
+void UserAccount::saveAccount() const {
+  base::Value::Dict dict;
+  if (model_) dict.set("model", base::Value(true));
+  putText(dict, "user_id", user_id_);
+  putText(dict, "mobile", mobile_);
+  putText(dict, "email", email_);
+  putText(dict, "user_name", user_name_);
+  putText(dict, "true_name", true_name_);
+  putText(dict, "gender", gender_);
+  putText(dict, "intro", intro_);
+  putText(dict, "photo_url", user_icon_);
+  putText(dict, "session_id", session_id_);
+  // Owner-only: the file holds the session token.
+  base::writePropertyListFile(base::Value(std::move(dict)), savePath(), 0600);
+}
+
+bool UserAccount::isLogin() const { return session_id_ && !session_id_->empty(); }
+
+void UserAccount::logout() {
+  base::UserDefaults& defaults = base::UserDefaults::standard();
+  defaults.removeObjectForKey("useremail");
+  defaults.removeObjectForKey("password");
+  defaults.synchronize();
+
+  for (Text* field : {&session_id_, &true_name_, &user_id_, &user_name_, &mobile_, &gender_, &intro_, &email_,
+                      &user_icon_}) {
+    field->reset();
+  }
+  std::error_code ignored;
+  std::filesystem::remove(savePath(), ignored);
+}

@@ -1,0 +1,81 @@
+#include "model/requestModel/TNBaseRequestManager.h"
+
+#include <atomic>
+#include <memory>
+
+#include "base/DispatchQueue.h"
+#include "base/Log.h"
+#include "base/RunLoop.h"
+#include "model/requestModel/TNEnvelope.h"
+#include "model/requestModel/TNPostExchange.h"
+#include "model/requestModel/TNRequestHud.h"
+#include "model/requestModel/TNResponseLog.h"
+#include "net/HttpClient.h"
+
+namespace {
+
+std::atomic<double> gTimeout{net::HttpClient::kDefaultTimeout};
+
+}  // namespace
+
+void TNBaseRequestManager::setRequestTimeout(double seconds) {
+  gTimeout = seconds > 0 ? seconds : net::HttpClient::kDefaultTimeout;
+}
+
+double TNBaseRequestManager::requestTimeout() { return gTimeout; }
+
+void TNBaseRequestManager::post(const std::string& url, const Parameters& params, Delivery deliver) {
+  auto start = [url, params, deliver = std::move(deliver)] {
+    TNRequestHud::show();
+    double timeout = requestTimeout();
+    base::DispatchQueue::global().async([url, params, timeout, deliver] {
+      auto exchange = std::make_shared<TNPostExchange>(TNPostExchange::perform(url, params, timeout));
+      base::DispatchQueue::main().async([exchange, deliver] { deliver(*exchange); });
+    });
+  };
+  // The overlay is a view: show it from the main thread, before the request leaves.
+  if (base::RunLoop::main().isMainThread()) {
+    start();
+  } else {
+    base::DispatchQueue::main().async(std::move(start));
+  }
+}
+
+void TNBaseRequestManager::requestPostWithParameterForSuccessOrFailBlock(const std::string& url,
+                                                                         const Parameters& params,
+                                                                         BoolSuccess success, Failure failure) const {
+  post(url, params, [success = std::move(success), failure = std::move(failure)](const TNPostExchange& exchange) {
+    TNRequestHud::hideAll();
+    if (!exchange.ok) {
+      if (failure) failure(exchange.errorDescription);
+    } else if (TNEnvelope::succeeded(exchange.response)) {
+      if (success) success(true);
+    } else {
+      reCallBackErrorMsgSetResponseDictionary(exchange.response, failure);
+    }
+  });
+}
+
+void TNBaseRequestManager::requestPostWithParameterWithBlockDic(const std::string& url, const Parameters& params,
+                                                                DictSuccess success, Failure failure) const {
+  post(url, params,
+       [params, success = std::move(success), failure = std::move(failure)](const TNPostExchange& exchange) {
+         TNRequestHud::hideAll();
+         if (!exchange.ok) {
+           if (failure) failure(TNEnvelope::kExchangeFailedMessage);
+           return;
+         }
+         base::logLine(TNResponseLog::line(exchange.response, params));
+         if (TNEnvelope::succeeded(exchange.response)) {
+           if (success) success(exchange.response);
+         } else {
+           reCallBackErrorMsgSetResponseDictionary(exchange.response, failure);
+         }
+       });
+}
+
+void TNBaseRequestManager::reCallBackErrorMsgSetResponseDictionary(const base::Value& response,
+                                                                   const Failure& failure) {
+  TNRequestHud::hideAll();
+  if (failure) failure(TNEnvelope::failureMessage(response));
+}

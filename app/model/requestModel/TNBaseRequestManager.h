@@ -1,0 +1,48 @@
+#pragma once
+// The request core: one form POST per call with the progress overlay over the application's
+// window while it runs, the envelope check of the answer, and exactly one of the two callbacks,
+// always on the main thread and only after every overlay on the window is gone.
+//
+// A call may be started from any thread (the overlay and the callbacks still belong to the main
+// thread); the exchange itself runs on DispatchQueue::global() with a fresh HTTP client. No state
+// is kept between calls. Callbacks are copied when the call starts.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/Value.h"
+
+struct TNPostExchange;
+
+class TNBaseRequestManager {
+public:
+  // Form fields, sent in this order; names are not checked for duplicates.
+  using Parameters = std::vector<std::pair<std::string, std::string>>;
+  using BoolSuccess = std::function<void(bool)>;
+  using DictSuccess = std::function<void(const base::Value& response)>;
+  using Failure = std::function<void(const std::string& message)>;
+
+  virtual ~TNBaseRequestManager() = default;
+
+  // Success receives true. A failed exchange passes the readable reason (e.g. "The request timed
+  // out."); a refused envelope, see reCallBackErrorMsgSetResponseDictionary.
+  void requestPostWithParameterForSuccessOrFailBlock(const std::string& url, const Parameters& params,
+                                                     BoolSuccess success, Failure failure) const;
+  // Success receives the whole answer. A failed exchange passes "网络错误!". The answer is logged
+  // without its session token and passwords (TNResponseLog).
+  void requestPostWithParameterWithBlockDic(const std::string& url, const Parameters& params, DictSuccess success,
+                                            Failure failure) const;
+  // Hides every overlay on the window, then calls `failure` with "errorMsg" (when present and
+  // not null) or "网络出错了". A top-level answer that is not an object counts as one without
+  // "errorMsg".
+  static void reCallBackErrorMsgSetResponseDictionary(const base::Value& response, const Failure& failure);
+
+  // The HTTP client's time-out for later calls (seconds; the client's default is 60).
+  static void setRequestTimeout(double seconds);
+  static double requestTimeout();
+
+private:
+  using Delivery = std::function<void(const TNPostExchange&)>;
+  static void post(const std::string& url, const Parameters& params, Delivery deliver);
+};

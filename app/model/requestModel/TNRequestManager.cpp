@@ -1,0 +1,107 @@
+#include "model/requestModel/TNRequestManager.h"
+
+#include <fmt/format.h>
+
+#include <mutex>
+
+#include "BuildConfig.h"
+
+namespace {
+
+std::mutex gBaseMutex;
+std::string gBaseAddress = config::kBaseUrl;
+
+// Wraps a record's filling operation as the success of the dictionary variant.
+template <class Record>
+TNBaseRequestManager::DictSuccess fillRecord(void (Record::*fill)(const base::Value&),
+                                             std::function<void(const std::shared_ptr<Record>&)> success) {
+  return [fill, success = std::move(success)](const base::Value& response) {
+    auto record = std::make_shared<Record>();
+    ((*record).*fill)(response);
+    if (success) success(record);
+  };
+}
+
+}  // namespace
+
+std::shared_ptr<TNRequestManager> TNRequestManager::sharedRequest() {
+  static const std::shared_ptr<TNRequestManager> shared = std::make_shared<TNRequestManager>();  // thread-safe init
+  return shared;
+}
+
+void TNRequestManager::setBaseAddress(std::string address) {
+  std::lock_guard lock(gBaseMutex);
+  gBaseAddress = std::move(address);
+}
+
+std::string TNRequestManager::baseAddress() {
+  std::lock_guard lock(gBaseMutex);
+  return gBaseAddress;
+}
+
+std::string TNRequestManager::endpointAddress(std::string_view file) { return baseAddress() + std::string(file); }
+
+std::string TNRequestManager::articlePageAddress(std::string_view newsId, bool model) {
+  return fmt::format("{}/newscontent.php?newsid={}&model={}", baseAddress(), newsId, model ? "1" : "0");
+}
+
+void TNRequestManager::requestAccount(const char* file, const Parameters& params, AccountSuccess success,
+                                      Failure failure) const {
+  requestPostWithParameterWithBlockDic(
+      endpointAddress(file), params,
+      [success = std::move(success)](const base::Value& response) {
+        std::shared_ptr<UserAccount> account = UserAccount::instance();
+        account->restoreAccount(response);
+        account->saveAccount();
+        if (success) success(account);
+      },
+      std::move(failure));
+}
+
+void TNRequestManager::requestRegisterWithParamer(const Parameters& params, AccountSuccess success,
+                                                  Failure failure) const {
+  requestAccount("userregister.php", params, std::move(success), std::move(failure));
+}
+
+void TNRequestManager::requestLoginWithParamer(const Parameters& params, AccountSuccess success,
+                                               Failure failure) const {
+  requestAccount("userlogin.php", params, std::move(success), std::move(failure));
+}
+
+void TNRequestManager::requestVerCodeWithParameter(const Parameters& params, DictSuccess success,
+                                                   Failure failure) const {
+  requestPostWithParameterWithBlockDic(endpointAddress("getcode.php"), params, std::move(success), std::move(failure));
+}
+
+void TNRequestManager::requestLoginOutWihtParameter(const Parameters& params, BoolSuccess success,
+                                                    Failure failure) const {
+  requestPostWithParameterForSuccessOrFailBlock(endpointAddress("userlogout.php"), params, std::move(success),
+                                                std::move(failure));
+}
+
+void TNRequestManager::requestMainHomeWithParameterWithBlock(const Parameters& params, HomeSuccess success,
+                                                             Failure failure) const {
+  requestPostWithParameterWithBlockDic(endpointAddress("homeportal.php"), params,
+                                       fillRecord(&HomeItem::setHomeItemDictionary, std::move(success)),
+                                       std::move(failure));
+}
+
+void TNRequestManager::requestMainHomeDetailWithParameterWithBlock(const Parameters& params, DictSuccess success,
+                                                                   Failure failure) const {
+  requestPostWithParameterWithBlockDic(endpointAddress("newscontent.php"), params, std::move(success),
+                                       std::move(failure));
+}
+
+void TNRequestManager::requestCommentListWithParameterWithBlock(const Parameters& params,
+                                                                CommentListSuccess success, Failure failure) const {
+  requestPostWithParameterWithBlockDic(endpointAddress("commentlist.php"), params,
+                                       fillRecord(&CommentListItem::setCommentListItemDictionary, std::move(success)),
+                                       std::move(failure));
+}
+
+void TNRequestManager::requestProfitListWithParameterWithBlock(const Parameters& params, ProfitListSuccess success,
+                                                               Failure failure) const {
+  requestPostWithParameterWithBlockDic(endpointAddress("incomeinfo.php"), params,
+                                       fillRecord(&ProfitListItem::setProfitEntity, std::move(success)),
+                                       std::move(failure));
+}

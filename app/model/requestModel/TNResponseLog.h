@@ -1,0 +1,19 @@
+#pragma once
+// The response line the request core writes to the log. A sign-in answer carries the session
+// token under "sign", and an answer may echo what was typed: the line leaves out every "sign"
+// member, every member whose name contains "password" (any case), and every text equal to a
+// password sent in the form, at any depth. Everything else is logged in the "%@" form.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/Value.h"
+
+namespace TNResponseLog {
+
+using Form = std::vector<std::pair<std::string, std::string>>;
+
+base::Value redacted(const base::Value& response, const Form& sentForm);
+std::string line(const base::Value& response, const Form& sentForm);
+
+}  // namespace TNResponseLog

@@ -1,0 +1,179 @@
+// The home feed request end to end (catalogue call -> HomeItem in the success callback, 500
+// items, on loopback) against a bare libcurl POST of the same form plus a simdjson DOM parse of
+// the same answer; and the answer's bytes -> HomeItem against a simdjson DOM parse alone.
+// Each pair is measured in the same run and printed as a ratio (goals: <= 1.3x and <= 2x).
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+#include <fmt/format.h>
+#include <simdjson.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+#include "LocalService.h"
+#include "base/Clock.h"
+#include "base/Json.h"
+#include "base/Log.h"
+#include "base/Paths.h"
+#include "base/RunLoop.h"
+#include "model/ItemModel/HomeItem.h"
+#include "model/requestModel/TNRequestManager.h"
+#include "net/HttpClient.h"
+#include "root/TNAppDelegate.h"
+#include "ui/Window.h"
+
+namespace {
+
+constexpr int kNewsCount = 500;
+const TNBaseRequestManager::Parameters kForm = {{"pageid", "1"}, {"pagesize", "500"}};
+
+std::string feedAnswer() {
+  std::string ads;
+  for (int i = 0; i < 5; ++i) {
+    ads += fmt::format(R"({}{{"id":"{}","title":"广告标题第{}条","img":"http://127.0.0.1/pictures/ad/{}.jpg","newsid":"{}"}})",
+                       i ? "," : "", i, i, i, 100 + i);
+  }
+  std::string news;
+  for (int i = 0; i < kNewsCount; ++i) {
+    news += fmt::format(
+        R"({}{{"id":"{}","style":"1","time":"2014-05-{:02} 10:{:02}","title":"新闻标题：本地服务第{}条消息，读者可以获得收益","img":"http://127.0.0.1/pictures/news/{}.jpg","browsetimes":"{}","type":"{}"}})",
+        i ? "," : "", 1000 + i, i % 28 + 1, i % 60, i, i, i * 7, i % 3);
+  }
+  return fmt::format(R"({{"status":1,"errorMsg":null,"ad_data":[{}],"news_data":[{}]}})", ads, news);
+}
+
+struct Environment {
+  localservice::LocalService service;
+  std::string answer = feedAnswer();
+  std::shared_ptr<TNAppDelegate> delegate;
+
+  Environment() {
+    std::string home = (std::filesystem::temp_directory_path() / fmt::format("taluno-bench-model-{}", ::getpid())).string();
+    base::paths::setHome(home);
+    base::setStderrLogging(false);  // the answer is still formatted into its log line, just not printed
+    base::RunLoop::main().setClock(std::make_shared<base::ManualClock>());
+    delegate = std::make_shared<TNAppDelegate>();
+    delegate->setWindow(std::make_shared<ui::Window>(gfx::Rect(0, 0, 320, 568)));
+    ui::Application::shared().setDelegate(delegate);
+    if (!service.start()) std::abort();
+    service.setFixedAnswer("homeportal.php", localservice::ScriptedAnswer::json(answer));
+    TNRequestManager::setBaseAddress(service.baseUrl());
+  }
+};
+
+Environment& env() {
+  static Environment environment;
+  return environment;
+}
+
+void FeedThroughCatalogue(benchmark::State& state) {
+  Environment& e = env();
+  for (auto _ : state) {
+    size_t items = 0;
+    bool done = false;
+    TNRequestManager::sharedRequest()->requestMainHomeWithParameterWithBlock(
+        kForm,
+        [&](const std::shared_ptr<HomeItem>& item) {
+          items = item->newsArray() ? item->newsArray()->size() : 0;
+          done = true;
+        },
+        [&](const std::string&) { done = true; });
+    base::RunLoop::main().runUntil([&] { return done; });
+    if (items != kNewsCount) state.SkipWithError("the feed did not arrive");
+  }
+  (void)e;
+}
+
+size_t collect(char* data, size_t size, size_t count, void* target) {
+  static_cast<std::string*>(target)->append(data, size * count);
+  return size * count;
+}
+
+void FeedThroughCurlAndSimdjson(benchmark::State& state) {
+  Environment& e = env();
+  std::string url = e.service.baseUrl() + "homeportal.php";
+  std::string form = net::HttpClient::formEncode(kForm);
+  simdjson::dom::parser parser;
+  for (auto _ : state) {
+    std::string body;
+    CURL* curl = curl_easy_init();
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, form.c_str());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    CURLcode code = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    simdjson::dom::element root;
+    if (code != CURLE_OK || parser.parse(body).get(root) != simdjson::SUCCESS) state.SkipWithError("curl/simdjson failed");
+    benchmark::DoNotOptimize(root);
+  }
+}
+
+void BytesToHomeItem(benchmark::State& state) {
+  const std::string& answer = env().answer;
+  for (auto _ : state) {
+    base::JsonResult json = base::parseJson(answer);
+    HomeItem item;
+    item.setHomeItemDictionary(json.value);
+    if (!item.newsArray() || item.newsArray()->size() != kNewsCount) state.SkipWithError("parse failed");
+    benchmark::DoNotOptimize(item);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.size()));
+}
+
+void BytesToSimdjsonDom(benchmark::State& state) {
+  const std::string& answer = env().answer;
+  simdjson::dom::parser parser;
+  simdjson::padded_string padded(answer);  // simdjson needs its padding; made once, as a caller would keep it
+  for (auto _ : state) {
+    simdjson::dom::element root;
+    if (parser.parse(padded).get(root) != simdjson::SUCCESS) state.SkipWithError("parse failed");
+    benchmark::DoNotOptimize(root);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.size()));
+}
+
+BENCHMARK(FeedThroughCatalogue)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(FeedThroughCurlAndSimdjson)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BytesToHomeItem)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BytesToSimdjsonDom)->Unit(benchmark::kMicrosecond);
+
+// Console output plus the ratio of each measurement to its baseline.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void printRatio(const std::string& what, const std::string& baseline, double goal) const {
+    auto a = times_.find(what), b = times_.find(baseline);
+    if (a == times_.end() || b == times_.end() || b->second <= 0) {
+      std::printf("ratio %s / %s: not measured\n", what.c_str(), baseline.c_str());
+      return;
+    }
+    double ratio = a->second / b->second;
+    std::printf("ratio %s / %s = %.2fx (goal <= %.1fx): %s\n", what.c_str(), baseline.c_str(), ratio, goal,
+                ratio <= goal ? "met" : "MISSED");
+  }
+
+private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  benchmark::Initialize(&argc, argv);
+  env();
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.printRatio("FeedThroughCatalogue/real_time", "FeedThroughCurlAndSimdjson/real_time", 1.3);
+  reporter.printRatio("BytesToHomeItem", "BytesToSimdjsonDom", 2.0);
+  benchmark::Shutdown();
+  return 0;
+}

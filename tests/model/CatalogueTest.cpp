@@ -1,0 +1,168 @@
+// The endpoint catalogue: which file each operation posts to, what its success receives,
+// the shared instance, the base address and the article page address.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "ModelFixture.h"
+#include "model/requestModel/TNRequestManager.h"
+#include "model/requestModel/TNResponseLog.h"
+
+using localservice::ScriptedAnswer;
+
+class CatalogueTest : public ModelFixture {
+protected:
+  template <class Value>
+  struct Result {
+    bool done = false;
+    Value value{};
+    std::string failure;
+  };
+
+  template <class Value>
+  auto succeed(Result<Value>& result) {
+    return [&result](const Value& value) {
+      result.value = value;
+      result.done = true;
+    };
+  }
+  template <class Value>
+  auto fail(Result<Value>& result) {
+    return [&result](const std::string& message) {
+      result.failure = message;
+      result.done = true;
+    };
+  }
+  template <class Value>
+  void wait(Result<Value>& result) {
+    waitFor([&] { return result.done; });
+    EXPECT_TRUE(result.failure.empty()) << result.failure;
+  }
+};
+
+TEST_F(CatalogueTest, SharedRequestIsOneInstanceEvenFromTwoThreads) {
+  std::shared_ptr<TNRequestManager> a, b;
+  std::thread first([&] { a = TNRequestManager::sharedRequest(); });
+  std::thread second([&] { b = TNRequestManager::sharedRequest(); });
+  first.join();
+  second.join();
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a, TNRequestManager::sharedRequest());
+}
+
+TEST_F(CatalogueTest, AddressesFollowTheBaseAddress) {
+  std::string saved = TNRequestManager::baseAddress();
+  TNRequestManager::setBaseAddress("http://news.example/app/");
+  EXPECT_EQ(TNRequestManager::endpointAddress("homeportal.php"), "http://news.example/app/homeportal.php");
+  EXPECT_EQ(TNRequestManager::articlePageAddress("123", true), "http://news.example/app//newscontent.php?newsid=123&model=1");
+  EXPECT_EQ(TNRequestManager::articlePageAddress("a b&c", false),
+            "http://news.example/app//newscontent.php?newsid=a b&c&model=0")
+      << "values are not escaped";
+  TNRequestManager::setBaseAddress(saved);
+}
+
+TEST_F(CatalogueTest, ListEndpointsHandOverFilledRecords) {
+  auto& manager = *TNRequestManager::sharedRequest();
+  service().enqueue("homeportal.php", ScriptedAnswer::json(R"({"status":1,"ad_data":[{"id":"1","newsid":"8"}],
+      "news_data":[{"id":"8","title":"一"},{"id":"9","title":"二"}]})"));
+  Result<std::shared_ptr<HomeItem>> home;
+  manager.requestMainHomeWithParameterWithBlock({{"pageid", "1"}, {"pagesize", "500"}}, succeed(home), fail(home));
+  wait(home);
+  ASSERT_TRUE(home.value);
+  EXPECT_EQ(home.value->dmArray()->at(0)->newsid(), "8");
+  ASSERT_EQ(home.value->newsArray()->size(), 2u);
+  EXPECT_EQ(home.value->newsArray()->at(1)->title(), "二");
+  EXPECT_EQ(service().lastRequestTo("homeportal.php")->form,
+            (localservice::FormFields{{"pageid", "1"}, {"pagesize", "500"}}));
+
+  service().enqueue("commentlist.php", ScriptedAnswer::json(R"({"status":1,"comment_data":[{"content":"好"}]})"));
+  Result<std::shared_ptr<CommentListItem>> comments;
+  manager.requestCommentListWithParameterWithBlock({{"sign", "t"}, {"newsid", "8"}}, succeed(comments), fail(comments));
+  wait(comments);
+  ASSERT_TRUE(comments.value);
+  EXPECT_EQ(comments.value->commentArray()->at(0)->content(), "好");
+  EXPECT_EQ(service().lastRequestTo("commentlist.php")->field("newsid"), "8");
+
+  service().enqueue("incomeinfo.php", ScriptedAnswer::json(R"({"status":1,"allmoney":"5"})"));
+  Result<std::shared_ptr<ProfitListItem>> profit;
+  manager.requestProfitListWithParameterWithBlock({{"sign", "t"}, {"pageid", "2"}}, succeed(profit), fail(profit));
+  wait(profit);
+  ASSERT_TRUE(profit.value);
+  EXPECT_EQ(profit.value->allmoney(), "5");
+  EXPECT_TRUE(profit.value->profitArray() && profit.value->profitArray()->empty());
+  EXPECT_EQ(service().lastRequestTo("incomeinfo.php")->field("pageid"), "2");
+}
+
+TEST_F(CatalogueTest, DictionaryAndBooleanEndpoints) {
+  auto& manager = *TNRequestManager::sharedRequest();
+  struct Case {
+    const char* file;
+    std::function<void(Result<base::Value>&)> call;
+  };
+  std::vector<Case> cases = {
+      {"getcode.php",
+       [&](Result<base::Value>& r) { manager.requestVerCodeWithParameter({{"mobile", "13800138000"}}, succeed(r), fail(r)); }},
+      {"newscontent.php",
+       [&](Result<base::Value>& r) { manager.requestMainHomeDetailWithParameterWithBlock({{"newsid", "3"}}, succeed(r), fail(r)); }},
+      {"comment.php",
+       [&](Result<base::Value>& r) {
+         manager.requestPostWithParameterWithBlockDic(TNRequestManager::endpointAddress(TNRequestManager::kCommentEndpoint),
+                                                      {{"sign", "t"}, {"newsid", "3"}, {"comment", "好文"}}, succeed(r), fail(r));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    service().enqueue(c.file, ScriptedAnswer::json(R"({"status":1,"result":"评论成功"})"));
+    Result<base::Value> result;
+    c.call(result);
+    wait(result);
+    EXPECT_EQ(result.value["result"], base::Value("评论成功"));
+    EXPECT_EQ(service().requestCount(c.file), 1u);
+  }
+
+  service().enqueue("userlogout.php", ScriptedAnswer::json(R"({"status":true})"));
+  Result<bool> logout;
+  manager.requestLoginOutWihtParameter({{"sign", "t"}}, succeed(logout), fail(logout));
+  wait(logout);
+  EXPECT_TRUE(logout.value);
+  EXPECT_EQ(service().lastRequestTo("userlogout.php")->field("sign"), "t");
+}
+
+TEST_F(CatalogueTest, RegistrationFillsTheSharedAccountAndFailuresPassThrough) {
+  auto& manager = *TNRequestManager::sharedRequest();
+  service().enqueue("userregister.php", ScriptedAnswer::json(R"({"status":1,"sign":"tok-1","username":"new"})"));
+  Result<std::shared_ptr<UserAccount>> registered;
+  manager.requestRegisterWithParamer({{"mobile", "13900000000"}, {"password", "pw-1"}, {"surepassword", "pw-1"}},
+                                     succeed(registered), fail(registered));
+  wait(registered);
+  ASSERT_EQ(registered.value, UserAccount::instance());
+  EXPECT_EQ(registered.value->session_id(), "tok-1");
+  EXPECT_EQ(UserAccount().user_name(), "new") << "saved before success";
+
+  service().enqueue("userlogin.php", ScriptedAnswer::json(R"({"status":0,"errorMsg":"密码错误","sign":"never"})"));
+  Result<std::shared_ptr<UserAccount>> login;
+  manager.requestLoginWithParamer({{"useremail", "new"}, {"password", "bad"}}, succeed(login), fail(login));
+  waitFor([&] { return login.done; });
+  EXPECT_EQ(login.failure, "密码错误");
+  EXPECT_EQ(UserAccount::instance()->session_id(), "tok-1") << "a refused login leaves the account alone";
+}
+
+TEST(ResponseLog, LeavesOutTokensAndPasswordsAtAnyDepth) {
+  base::Value::Dict inner;
+  inner.set("sign", base::Value("t2"));
+  inner.set("Password", base::Value("x"));
+  inner.set("keep", base::Value("v"));
+  base::Value::Dict top;
+  top.set("status", base::Value(1));
+  top.set("sign", base::Value(123456));
+  top.set("echo", base::Value("typed-pw"));
+  top.set("list", base::Value(base::Value::Array{base::Value("typed-pw"), base::Value(inner)}));
+  std::string line = TNResponseLog::line(base::Value(top), {{"useremail", "u"}, {"password", "typed-pw"}});
+  EXPECT_EQ(line.find("sign"), std::string::npos) << line;
+  EXPECT_EQ(line.find("123456"), std::string::npos) << line;
+  EXPECT_EQ(line.find("typed-pw"), std::string::npos) << line;
+  EXPECT_EQ(line.find("Password"), std::string::npos) << line;
+  EXPECT_NE(line.find("\"keep\""), std::string::npos) << line;
+  EXPECT_NE(line.find("\"status\""), std::string::npos) << line;
+}

@@ -1,0 +1,177 @@
+// Records built from the list answers: absent vs empty lists, order, skipped elements and the
+// scalar rules (null = absent, numbers as decimal text).
+#include <gtest/gtest.h>
+
+#include "base/Json.h"
+#include "model/ItemModel/CommentListItem.h"
+#include "model/ItemModel/HomeItem.h"
+#include "model/ItemModel/ProfitListItem.h"
+
+namespace {
+
+base::Value json(std::string_view text) {
+  base::JsonResult result = base::parseJson(text);
+  EXPECT_TRUE(result.ok()) << result.error << " in " << text;
+  return result.value;
+}
+
+}  // namespace
+
+TEST(Records, HomeListsAreAbsentOnlyWhenTheirKeyIs) {
+  struct Case {
+    const char* answer;
+    std::optional<size_t> ads;   // nullopt: list absent
+    std::optional<size_t> news;
+  };
+  const Case cases[] = {
+      {R"({"status":1})", std::nullopt, std::nullopt},
+      {R"({"ad_data":[],"news_data":[]})", 0, 0},
+      {R"({"ad_data":null,"news_data":{"id":"1"}})", 0, 0},      // present but not arrays
+      {R"({"ad_data":"x","news_data":[{"id":"1"},{"id":"2"}]})", 0, 2},
+      {R"({"news_data":[{"id":"1"},5,"x",null,[],{"id":"2"}]})", std::nullopt, 2},  // non-objects skipped
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    HomeItem item;
+    item.setHomeItemDictionary(json(c.answer));
+    ASSERT_EQ(item.dmArray().has_value(), c.ads.has_value());
+    if (c.ads) {
+      EXPECT_EQ(item.dmArray()->size(), *c.ads);
+    }
+    ASSERT_EQ(item.newsArray().has_value(), c.news.has_value());
+    if (c.news) {
+      EXPECT_EQ(item.newsArray()->size(), *c.news);
+    }
+    EXPECT_FALSE(item.status()) << "the envelope never fills the record";
+    EXPECT_FALSE(item.errorMsg());
+  }
+}
+
+TEST(Records, HomeElementsKeepOrderAndFields) {
+  HomeItem item;
+  item.setHomeItemDictionary(json(R"({
+    "ad_data":[{"id":"9","title":"广告","img":"http://p/a.jpg","newsid":"31"},
+               {"id":"9","title":"广告","img":"http://p/a.jpg","newsid":"31"}],
+    "news_data":[
+      {"id":"3","style":"1","time":"2014-05-01","title":"甲","img":"http://p/3.jpg","browsetimes":"12","type":"2"},
+      {"id":1,"time":"","title":"乙","browsetimes":7,"type":null,"style":1.5},
+      {"id":"2","title":"丙","img":["not","text"]}]})"));
+
+  ASSERT_EQ(item.dmArray()->size(), 2u) << "duplicates are kept";
+  const DmItem& ad = *item.dmArray()->at(0);
+  EXPECT_EQ(ad.dm_id(), "9");
+  EXPECT_EQ(ad.title(), "广告");
+  EXPECT_EQ(ad.img(), "http://p/a.jpg");
+  EXPECT_EQ(ad.newsid(), "31");
+
+  ASSERT_EQ(item.newsArray()->size(), 3u);
+  const NewsItem& first = *item.newsArray()->at(0);
+  EXPECT_EQ(first.news_id(), "3");
+  EXPECT_EQ(first.style(), "1");
+  EXPECT_EQ(first.time(), "2014-05-01");
+  EXPECT_EQ(first.title(), "甲");
+  EXPECT_EQ(first.img(), "http://p/3.jpg");
+  EXPECT_EQ(first.browsetimes(), "12");
+  EXPECT_EQ(first.type(), "2");
+
+  const NewsItem& second = *item.newsArray()->at(1);
+  EXPECT_EQ(second.news_id(), "1") << "numbers are held as decimal text";
+  EXPECT_EQ(second.browsetimes(), "7");
+  EXPECT_EQ(second.style(), "1.5");
+  EXPECT_EQ(second.time(), "") << "an empty text is a value";
+  EXPECT_FALSE(second.type()) << "null is absent";
+  EXPECT_FALSE(second.img()) << "no \"img\": no picture address";
+  EXPECT_EQ(second.title(), "乙");
+
+  const NewsItem& third = *item.newsArray()->at(2);
+  EXPECT_EQ(third.news_id(), "2");
+  EXPECT_FALSE(third.img()) << "an array cannot be a text";
+}
+
+TEST(Records, FillingLeavesMissingFieldsAsTheyWere) {
+  NewsItem item;
+  item.setTitle("kept");
+  item.setImg("kept.png");
+  item.setNewItem(json(R"({"id":"5","img":null})"));
+  EXPECT_EQ(item.news_id(), "5");
+  EXPECT_EQ(item.title(), "kept");
+  EXPECT_EQ(item.img(), "kept.png");
+}
+
+TEST(Records, CommentListFollowsThePresenceOfItsKey) {
+  struct Case {
+    const char* answer;
+    std::optional<size_t> count;
+  };
+  const Case cases[] = {
+      {R"({"status":"1"})", std::nullopt},
+      {R"({"comment_data":[]})", 0},
+      {R"({"comment_data":null})", 0},
+      {R"({"comment_data":{"content":"x"}})", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    CommentListItem item;
+    item.setCommentListItemDictionary(json(c.answer));
+    ASSERT_EQ(item.commentArray().has_value(), c.count.has_value());
+    if (c.count) {
+      EXPECT_EQ(item.commentArray()->size(), *c.count);
+    }
+  }
+
+  CommentListItem item;
+  item.setCommentListItemDictionary(json(R"({"comment_data":[
+      {"content":"第一","img":"http://p/u.png","time":"09:00","username":"a"},
+      {"content":"第二","time":"09:01","username":"b"}]})"));
+  ASSERT_EQ(item.commentArray()->size(), 2u);
+  const CommentItem& first = *item.commentArray()->at(0);
+  EXPECT_EQ(first.content(), "第一");
+  EXPECT_EQ(first.img(), "http://p/u.png");
+  EXPECT_EQ(first.time(), "09:00");
+  EXPECT_EQ(first.username(), "a");
+  const CommentItem& second = *item.commentArray()->at(1);
+  EXPECT_EQ(second.content(), "第二");
+  EXPECT_FALSE(second.img());
+  EXPECT_EQ(second.username(), "b");
+}
+
+TEST(Records, ProfitListAlwaysHasAListAndEntriesKeepTheirOwnStatus) {
+  ProfitListItem empty;
+  empty.setProfitEntity(json(R"({"status":1})"));
+  ASSERT_TRUE(empty.profitArray().has_value());
+  EXPECT_TRUE(empty.profitArray()->empty());
+  EXPECT_FALSE(empty.allmoney());
+  EXPECT_FALSE(empty.nopaymoney());
+  EXPECT_FALSE(empty.paidmoney());
+  EXPECT_FALSE(empty.status());
+
+  ProfitListItem item;
+  item.setProfitEntity(json(R"({"status":1,"allmoney":"12.50","nopaymoney":3,"paidmoney":"9.5",
+      "income_data":[{"time":"05-01","money":"0.5","status":"0","title":"阅读"},
+                     true,
+                     {"time":"05-02","money":1,"title":"分享"}]})"));
+  EXPECT_EQ(item.allmoney(), "12.50");
+  EXPECT_EQ(item.nopaymoney(), "3");
+  EXPECT_EQ(item.paidmoney(), "9.5");
+  ASSERT_EQ(item.profitArray()->size(), 2u);
+  const ProfitEntity& first = *item.profitArray()->at(0);
+  EXPECT_EQ(first.time(), "05-01");
+  EXPECT_EQ(first.money(), "0.5");
+  EXPECT_EQ(first.status(), "0") << "from the element, not the envelope's 1";
+  EXPECT_EQ(first.title(), "阅读");
+  const ProfitEntity& second = *item.profitArray()->at(1);
+  EXPECT_EQ(second.money(), "1");
+  EXPECT_FALSE(second.status()) << "the envelope's status never leaks into an entry";
+  EXPECT_EQ(second.title(), "分享");
+}
+
+TEST(Records, ANonObjectAnswerFillsNothing) {
+  HomeItem home;
+  home.setHomeItemDictionary(json(R"([{"ad_data":[]}])"));
+  EXPECT_FALSE(home.dmArray());
+  EXPECT_FALSE(home.newsArray());
+  ProfitListItem profit;
+  profit.setProfitEntity(json("5"));
+  ASSERT_TRUE(profit.profitArray());
+  EXPECT_TRUE(profit.profitArray()->empty());
+}
