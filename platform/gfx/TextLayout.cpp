@@ -144,3 +144,18 @@ TextLayoutResult layOutText(const TextLayoutRequest& request) {
 }
 
 }  // namespace gfx
+
+// Sanitizer builds: reports from inside the text stack are false positives. fontconfig keeps
+// pattern members as self-relative offsets, so LeakSanitizer cannot follow pointers held in
+// Pango's and Cairo's font caches; Pango 1.50 matches fonts on helper threads and hands results
+// over with GLib's futex-based locks, which ThreadSanitizer cannot see. Defined here so every
+// program that lays out text gets them.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+#if defined(__SANITIZE_THREAD__)
+extern "C" const char* __tsan_default_suppressions() {
+  return "race:libfontconfig.so\nrace:libglib-2.0.so\nrace:libpango-1.0.so\nrace:libpangoft2-1.0.so\n"
+         "race:libpangocairo-1.0.so\nrace:libharfbuzz.so\n";
+}
+#endif
