@@ -19,11 +19,17 @@ Canvas::~Canvas() {
 
 void Canvas::save() { cairo_save(cr_); }
 void Canvas::restore() { cairo_restore(cr_); }
-void Canvas::translate(float dx, float dy) { cairo_translate(cr_, dx, dy); }
-void Canvas::scale(float sx, float sy) {
-  if (sx != 0 && sy != 0) cairo_scale(cr_, sx, sy);  // a singular matrix would break the context
+// A singular or non-finite matrix would put the Cairo context in an error state that silently
+// drops all later drawing, so such transforms are ignored.
+void Canvas::translate(float dx, float dy) {
+  if (std::isfinite(dx) && std::isfinite(dy)) cairo_translate(cr_, dx, dy);
 }
-void Canvas::rotate(float radians) { cairo_rotate(cr_, radians); }
+void Canvas::scale(float sx, float sy) {
+  if (std::isfinite(sx) && std::isfinite(sy) && sx != 0 && sy != 0) cairo_scale(cr_, sx, sy);
+}
+void Canvas::rotate(float radians) {
+  if (std::isfinite(radians)) cairo_rotate(cr_, radians);
+}
 
 void Canvas::clip(const Rect& rect) {
   cairo_rectangle(cr_, rect.x(), rect.y(), std::max(rect.width(), 0.0f), std::max(rect.height(), 0.0f));

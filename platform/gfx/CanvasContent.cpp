@@ -24,7 +24,7 @@ bool isPixelExact(cairo_t* cr) {
 }  // namespace
 
 void Canvas::drawImage(const Image& image, const Rect& dest, float alpha) {
-  if (dest.isEmpty() || alpha <= 0) return;
+  if (dest.isEmpty() || !std::isfinite(dest.x()) || !std::isfinite(dest.y()) || !(alpha > 0)) return;
   // Cairo only reads from this surface; it wraps the image's pixels without copying them.
   cairo_surface_t* source = cairo_image_surface_create_for_data(
       reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(image.pixels())), CAIRO_FORMAT_ARGB32,
@@ -48,7 +48,7 @@ void Canvas::drawImage(const Image& image, const Rect& dest, float alpha) {
 }
 
 void Canvas::drawText(std::string_view text, const Rect& box, const TextStyle& style, float alpha) {
-  if (text.empty() || box.width() <= 0 || alpha <= 0) return;
+  if (text.empty() || !(box.width() > 0) || !std::isfinite(box.x()) || !std::isfinite(box.y()) || !(alpha > 0)) return;
   TextLayoutRequest request{text, style.font, box.width(), box.height(), style.numberOfLines, style.lineBreak,
                             style.align};
   TextLayoutResult laid = layOutText(request);

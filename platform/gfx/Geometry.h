@@ -53,7 +53,7 @@ struct Rect {
   Rect offsetBy(float dx, float dy) const { return {x() + dx, y() + dy, width(), height()}; }
   Rect inset(const EdgeInsets& in) const;
   Rect insetBy(float dx, float dy) const { return {x() + dx, y() + dy, width() - 2 * dx, height() - 2 * dy}; }
-  bool isEmpty() const { return size.width <= 0 || size.height <= 0; }
+  bool isEmpty() const { return !(size.width > 0) || !(size.height > 0); }  // NaN sizes are empty
 
   bool operator==(const Rect&) const = default;
 };

@@ -11,6 +11,12 @@ namespace gfx {
 namespace {
 
 constexpr size_t kMaxCachedFonts = 64;
+// Beyond these, widths and heights are treated as unbounded and sizes clamped, which keeps
+// every value in Pango's int units (1/1024 point) far from overflow.
+constexpr float kMaxExtent = 1e6f;
+constexpr float kMaxFontSize = 1000.0f;
+
+float bounded(float extent) { return extent > 0 && extent < kMaxExtent ? extent : 0; }
 
 // One Pango context and layout per thread. Pango's default cairo font map is itself
 // per-thread, so no Pango object is ever shared between threads.
@@ -43,7 +49,7 @@ public:
     if (fonts_.size() >= kMaxCachedFonts) clearFonts();
     PangoFontDescription* desc = pango_font_description_new();
     pango_font_description_set_family(desc, font.family.c_str());
-    pango_font_description_set_absolute_size(desc, std::max(font.size, 0.0f) * PANGO_SCALE);
+    pango_font_description_set_absolute_size(desc, std::clamp(font.size, 1.0f, kMaxFontSize) * PANGO_SCALE);
     pango_font_description_set_weight(desc, font.isBold() ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     fonts_.emplace(std::move(key), desc);
     return desc;
@@ -118,18 +124,27 @@ TextLayoutResult layOutText(const TextLayoutRequest& request) {
   PangoLayout* layout = pango.layout();
   // Clip with one line cuts the line at the edge instead of wrapping it.
   bool singleClipped = request.mode == LineBreak::Clip && request.maxLines == 1;
-  bool wraps = request.width > 0 && !singleClipped;
+  float width = bounded(request.width);
+  bool wraps = width > 0 && !singleClipped;
   pango_layout_set_font_description(layout, pango.fontDescription(request.font));
   pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_NONE);
   pango_layout_set_height(layout, -1);
-  pango_layout_set_width(layout, wraps ? static_cast<int>(request.width * PANGO_SCALE) : -1);
+  pango_layout_set_width(layout, wraps ? static_cast<int>(width * PANGO_SCALE) : -1);
   pango_layout_set_wrap(layout, wrapMode(request.mode));
   pango_layout_set_alignment(layout, alignment(request.align));
-  pango_layout_set_text(layout, request.text.data(), static_cast<int>(request.text.size()));
+  // Pango would warn about (and then replace) bytes that are not UTF-8; replace them quietly.
+  const char* end = nullptr;
+  if (g_utf8_validate(request.text.data(), static_cast<gssize>(request.text.size()), &end)) {
+    pango_layout_set_text(layout, request.text.data(), static_cast<int>(request.text.size()));
+  } else {
+    gchar* valid = g_utf8_make_valid(request.text.data(), static_cast<gssize>(request.text.size()));
+    pango_layout_set_text(layout, valid, -1);
+    g_free(valid);
+  }
 
   TextLayoutResult result{layout, 0, {}};
   if (request.text.empty()) return result;
-  int maxHeight = request.maxHeight > 0 ? static_cast<int>(request.maxHeight * PANGO_SCALE) : 0;
+  int maxHeight = static_cast<int>(bounded(request.maxHeight) * PANGO_SCALE);
   Fit fit = fitLines(layout, maxHeight, request.maxLines);
   PangoEllipsizeMode ellipsize = ellipsizeMode(request.mode);
   if (ellipsize != PANGO_ELLIPSIZE_NONE && wraps && fit.lines < pango_layout_get_line_count(layout)) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "gfx/Canvas.h"
@@ -176,4 +177,21 @@ TEST(Surface, SnapshotAndPngFile) {
   EXPECT_EQ(reread->pixelAt(0, 0), kRed);
   EXPECT_EQ(reread->pixelAt(7, 5), kTransparent);
   EXPECT_FALSE(surface.writePng("/nonexistent-dir/x.png"));
+}
+
+TEST(Canvas, NonFiniteInputLeavesTheCanvasWorking) {
+  Surface surface(10, 10);
+  {
+    Canvas canvas(surface, 1);
+    canvas.translate(NAN, 1);
+    canvas.scale(0, 1);
+    canvas.rotate(INFINITY);
+    canvas.fillRect({NAN, 0, 5, 5}, Color::blue());
+    canvas.fillRect({0, 0, NAN, 5}, Color::blue());
+    canvas.drawText("x", {0, 0, NAN, 10}, TextStyle{});
+    canvas.drawImage(*Image::fromPixels(1, 1, 1, {kRed}), {INFINITY, 0, 1, 1});
+    canvas.fillRect({0, 0, 2, 2}, Color::red());  // still draws, untransformed
+  }
+  EXPECT_EQ(surface.pixelAt(0, 0), kRed);
+  EXPECT_EQ(surface.pixelAt(5, 5), kTransparent);
 }

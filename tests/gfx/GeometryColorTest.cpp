@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "gfx/Color.h"
 #include "gfx/Font.h"
 #include "gfx/Geometry.h"
@@ -15,6 +17,7 @@ TEST(Geometry, RectAccessorsAndContainment) {
   EXPECT_FALSE(r.contains({40, 30}));  // right edge is outside
   EXPECT_FALSE(r.contains({20, 60}));  // bottom edge is outside
   EXPECT_FALSE(Rect(5, 5, 0, 10).contains({5, 6}));
+  EXPECT_TRUE(Rect(0, 0, NAN, 10).isEmpty());
 }
 
 TEST(Geometry, IntersectionAndUnion) {

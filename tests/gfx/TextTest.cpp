@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <thread>
 #include <vector>
@@ -87,6 +88,10 @@ TEST(Text, EmptyTextAndNewlines) {
   Size unboundedWidth = measureText(repeat("word ", 40), font, {0, 0}, LineBreak::WordWrap);
   EXPECT_EQ(unboundedWidth.height, line);
   EXPECT_GT(unboundedWidth.width, 300);
+  // Hostile input measures without crashing: broken UTF-8, absurd sizes and constraints.
+  EXPECT_GT(measureText("ab\xff\xfe\xc3 cd", font, kColumn, LineBreak::WordWrap).height, 0);
+  EXPECT_GT(measureText("x", font.withSize(1e9f), {1e30f, 1e30f}, LineBreak::WordWrap).height, 0);
+  EXPECT_EQ(measureText("x y", font, {NAN, -5}, LineBreak::WordWrap).height, line);
 }
 
 TEST(Text, CachedAnswerMatchesFreshAndBiggerFontIsBigger) {
