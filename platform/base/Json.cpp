@@ -46,31 +46,43 @@ struct ThreadParser {
   }
 };
 
-Value convert(simdjson::dom::element e);
+Value convert(ValueArenaBuilder& b, simdjson::dom::element e);
 
-Value convertArray(simdjson::dom::array arr) {
+Value convertArray(ValueArenaBuilder& b, simdjson::dom::array arr) {
   Value::Array out;
   out.reserve(arr.size());
-  for (simdjson::dom::element child : arr) out.push_back(convert(child));
-  return Value(std::move(out));
+  for (simdjson::dom::element child : arr) out.push_back(convert(b, child));
+  return b.array(std::move(out));
 }
 
-Value convertObject(simdjson::dom::object obj) {
-  Value::Dict out;
-  out.reserve(obj.size());
-  for (simdjson::dom::key_value_pair field : obj) out.set(std::string(field.key), convert(field.value));
-  return Value(std::move(out));
+Value convertObject(ValueArenaBuilder& b, simdjson::dom::object obj) {
+  Value::Dict out = b.newDict(obj.size());
+  // Duplicate keys are rare: a 64-bit sketch of (length, first, last byte)
+  // sends only possible repeats through the slower replacing set().
+  uint64_t seen = 0;
+  for (simdjson::dom::key_value_pair field : obj) {
+    std::string_view key = field.key;
+    unsigned h = key.empty() ? 0 : (static_cast<unsigned char>(key.front()) * 7u + static_cast<unsigned char>(key.back()));
+    uint64_t bit = uint64_t{1} << ((h + key.size() * 13u) & 63u);
+    if (seen & bit) {
+      out.set(std::string(key), convert(b, field.value));
+    } else {
+      seen |= bit;
+      out.append(std::string(key), convert(b, field.value));
+    }
+  }
+  return b.dict(std::move(out));
 }
 
-Value convert(simdjson::dom::element e) {
+Value convert(ValueArenaBuilder& b, simdjson::dom::element e) {
   using simdjson::dom::element_type;
   switch (e.type()) {
-    case element_type::ARRAY: return convertArray(e.get_array().value_unsafe());
-    case element_type::OBJECT: return convertObject(e.get_object().value_unsafe());
+    case element_type::ARRAY: return convertArray(b, e.get_array().value_unsafe());
+    case element_type::OBJECT: return convertObject(b, e.get_object().value_unsafe());
     case element_type::INT64: return Value(e.get_int64().value_unsafe());
     case element_type::UINT64: return Value(static_cast<unsigned long long>(e.get_uint64().value_unsafe()));
     case element_type::DOUBLE: return Value(e.get_double().value_unsafe());
-    case element_type::STRING: return Value(e.get_string().value_unsafe());
+    case element_type::STRING: return b.string(e.get_string().value_unsafe());
     case element_type::BOOL: return Value(e.get_bool().value_unsafe());
     case element_type::NULL_VALUE: return Value();
   }
@@ -88,7 +100,8 @@ JsonResult parseJson(std::string_view text) {
   if (code != simdjson::SUCCESS) {
     result.error = std::string("JSON: ") + simdjson::error_message(code);
   } else {
-    result.value = convert(root);
+    ValueArenaBuilder builder(text.size() * 3);
+    result.value = builder.finish(convert(builder, root));
   }
   tp.shrink();
   return result;

@@ -86,7 +86,7 @@ void write(std::string& out, const Value& v, bool pretty, int depth) {
     case Value::Type::Bool: out += v.asBool() ? "true" : "false"; break;
     case Value::Type::Int: out += fmt::format_int(v.asInt()).str(); break;
     case Value::Type::Real: writeReal(out, v.asDouble()); break;
-    case Value::Type::String: writeString(out, v.asString()); break;
+    case Value::Type::String: writeString(out, v.asStringView()); break;
     case Value::Type::Array: {
       out.push_back('[');
       bool first = true;

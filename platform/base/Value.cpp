@@ -6,24 +6,9 @@
 #include <limits>
 
 #include "base/Json.h"
+#include "base/ValueNodes.h"
 
 namespace base {
-
-struct Value::Node {
-  std::atomic<uint32_t> refs{1};
-};
-struct Value::StringNode : Node {
-  explicit StringNode(std::string s) : str(std::move(s)) {}
-  std::string str;
-};
-struct Value::ArrayNode : Node {
-  explicit ArrayNode(Array a) : arr(std::move(a)) {}
-  Array arr;
-};
-struct Value::DictNode : Node {
-  explicit DictNode(Dict d) : dict(std::move(d)) {}
-  Dict dict;
-};
 
 namespace {
 const std::string kEmptyString;
@@ -47,10 +32,11 @@ Value::Value(Array a) : type_(Type::Array), node_(new ArrayNode(std::move(a))) {
 Value::Value(Dict d) : type_(Type::Dict), node_(new DictNode(std::move(d))) {}
 
 Value::Value(const Value& other) noexcept : type_(other.type_), int_(other.int_) {
-  if (type_ >= Type::String) node_->refs.fetch_add(1, std::memory_order_relaxed);
+  if (type_ >= Type::String) retain();
 }
-Value::Value(Value&& other) noexcept : type_(other.type_), int_(other.int_) {
+Value::Value(Value&& other) noexcept : type_(other.type_), borrowed_(other.borrowed_), int_(other.int_) {
   other.type_ = Type::Null;
+  other.borrowed_ = false;
   other.int_ = 0;
 }
 Value& Value::operator=(const Value& other) noexcept {
@@ -64,24 +50,48 @@ Value& Value::operator=(Value&& other) noexcept {
   if (this != &other) {
     release();
     type_ = other.type_;
+    borrowed_ = other.borrowed_;
     int_ = other.int_;
     other.type_ = Type::Null;
+    other.borrowed_ = false;
     other.int_ = 0;
   }
   return *this;
 }
 Value::~Value() { release(); }
 
+void Value::retain() const noexcept {
+  if (node_->arena) {
+    node_->arena->refs.fetch_add(1, std::memory_order_relaxed);
+  } else {
+    node_->refs.fetch_add(1, std::memory_order_relaxed);
+  }
+}
+
 void Value::release() noexcept {
-  if (type_ < Type::String) return;
-  if (node_->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-  switch (type_) {
-    case Type::String: delete static_cast<StringNode*>(node_); break;
-    case Type::Array: delete static_cast<ArrayNode*>(node_); break;
-    case Type::Dict: delete static_cast<DictNode*>(node_); break;
-    default: break;
+  if (type_ < Type::String || borrowed_) return;
+  if (ValueArenaBuilder::Arena* arena = node_->arena) {
+    if (arena->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete arena;
+  } else if (node_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    destroyNode(node_);
   }
   type_ = Type::Null;
+}
+
+void Value::destroyNode(Node* node) noexcept {
+  bool inArena = node->arena != nullptr;
+  switch (node->kind) {
+    case Type::String:
+      if (node->lazyString) {
+        destroy(static_cast<ArenaStringNode*>(node), inArena);
+      } else {
+        destroy(static_cast<StringNode*>(node), inArena);
+      }
+      break;
+    case Type::Array: destroy(static_cast<ArrayNode*>(node), inArena); break;
+    case Type::Dict: destroy(static_cast<DictNode*>(node), inArena); break;
+    default: break;
+  }
 }
 
 const Value& Value::null() {
@@ -161,8 +171,26 @@ double Value::asDouble(double fallback) const {
   }
 }
 
+const std::string& Value::ArenaStringNode::materialize() const {
+  std::string* s = str.load(std::memory_order_acquire);
+  if (s) return *s;
+  auto* made = new std::string(view);
+  // Another thread may have won the race; keep the first one published.
+  if (str.compare_exchange_strong(s, made, std::memory_order_acq_rel, std::memory_order_acquire)) return *made;
+  delete made;
+  return *s;
+}
+
 const std::string& Value::asString() const {
-  return type_ == Type::String ? static_cast<const StringNode*>(node_)->str : kEmptyString;
+  if (type_ != Type::String) return kEmptyString;
+  if (node_->lazyString) return static_cast<const ArenaStringNode*>(node_)->materialize();
+  return static_cast<const StringNode*>(node_)->str;
+}
+
+std::string_view Value::asStringView() const {
+  if (type_ != Type::String) return {};
+  if (node_->lazyString) return static_cast<const ArenaStringNode*>(node_)->view;
+  return static_cast<const StringNode*>(node_)->str;
 }
 const Value::Array& Value::asArray() const {
   return type_ == Type::Array ? static_cast<const ArrayNode*>(node_)->arr : kEmptyArray;
@@ -210,7 +238,7 @@ bool Value::operator==(const Value& other) const {
   switch (type_) {
     case Type::Null: return true;
     case Type::Bool: return bool_ == other.bool_;
-    case Type::String: return node_ == other.node_ || asString() == other.asString();
+    case Type::String: return node_ == other.node_ || asStringView() == other.asStringView();
     case Type::Array: return node_ == other.node_ || asArray() == other.asArray();
     case Type::Dict: return node_ == other.node_ || asDict() == other.asDict();
     default: return false;

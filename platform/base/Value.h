@@ -1,11 +1,14 @@
 #pragma once
 // An immutable JSON/property-list value. Copies share storage (an atomically
-// reference-counted node), so values travel between threads cheaply.
+// reference-counted node), so values travel between threads cheaply. A parsed
+// document keeps its nodes in one arena; any value taken out of it (by copy)
+// keeps the whole document alive.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -54,6 +57,7 @@ public:
   int64_t asInt(int64_t fallback = 0) const;
   double asDouble(double fallback = 0) const;
   const std::string& asString() const;
+  std::string_view asStringView() const;   // the same text without making a std::string
   const Array& asArray() const;
   const Dict& asDict() const;
 
@@ -71,13 +75,19 @@ public:
   static const Value& null();
 
 private:
+  friend class ValueArenaBuilder;
   struct Node;
   struct StringNode;
+  struct ArenaStringNode;
   struct ArrayNode;
   struct DictNode;
+  Value(Type type, Node* node, bool borrowed) noexcept : type_(type), borrowed_(borrowed), node_(node) {}
+  void retain() const noexcept;
   void release() noexcept;
+  static void destroyNode(Node* node) noexcept;
 
   Type type_;
+  bool borrowed_ = false;   // a child inside an arena: owned by the arena, not counted
   union {
     bool bool_;
     int64_t int_;
@@ -91,13 +101,20 @@ private:
 class Value::Dict {
 public:
   using Entry = std::pair<std::string, Value>;
-  using const_iterator = std::vector<Entry>::const_iterator;
+  using const_iterator = std::pmr::vector<Entry>::const_iterator;
 
-  Dict() = default;
+  Dict();
+  explicit Dict(std::pmr::memory_resource* resource);
   Dict(std::initializer_list<Entry> entries);
+  Dict(const Dict& other);
+  Dict(Dict&& other) noexcept;
+  Dict& operator=(const Dict& other);
+  Dict& operator=(Dict&& other) noexcept;
+  ~Dict();
 
   void reserve(size_t n) { entries_.reserve(n); }
   void set(std::string key, Value v);   // replaces an existing key in place
+  void append(std::string key, Value v);   // the caller knows `key` is not present yet
   bool erase(std::string_view key);
   const Value* find(std::string_view key) const;
   bool contains(std::string_view key) const { return find(key) != nullptr; }
@@ -110,16 +127,36 @@ public:
   static const Dict& empty_dict();
 
 private:
-  struct Hash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
+  struct Index;
   static constexpr size_t kIndexThreshold = 24;
   ptrdiff_t indexOf(std::string_view key) const;
   void rebuildIndex();
 
-  std::vector<Entry> entries_;
-  std::unordered_map<std::string, size_t, Hash, std::equal_to<>> index_;  // only when large
+  std::pmr::vector<Entry> entries_;
+  std::unique_ptr<Index> index_;   // key -> position, only for large dicts
+};
+
+// Builds the values of one parsed document inside a shared arena (used by the
+// JSON reader). Values it hands out are borrowed until finish() adopts the root.
+class ValueArenaBuilder {
+public:
+  explicit ValueArenaBuilder(size_t sizeHint);
+  ~ValueArenaBuilder();
+  ValueArenaBuilder(const ValueArenaBuilder&) = delete;
+  ValueArenaBuilder& operator=(const ValueArenaBuilder&) = delete;
+
+  Value string(std::string_view s);
+  Value array(Value::Array&& a);
+  Value::Dict newDict(size_t reserve);
+  Value dict(Value::Dict&& d);
+  Value finish(Value&& root);   // the returned value owns the arena
+
+  struct Arena;
+
+private:
+  template <class N, class... A>
+  Value make(Value::Type type, A&&... args);
+  Arena* arena_;
 };
 
 }  // namespace base

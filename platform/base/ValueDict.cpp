@@ -1,6 +1,33 @@
+#include <unordered_map>
+
 #include "base/Value.h"
 
 namespace base {
+
+struct Value::Dict::Index {
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, size_t, Hash, std::equal_to<>> map;
+};
+
+// Copies live on the heap whatever the source's storage.
+Value::Dict::Dict(const Dict& other) : entries_(other.entries_.begin(), other.entries_.end()) { rebuildIndex(); }
+
+Value::Dict& Value::Dict::operator=(const Dict& other) {
+  if (this != &other) {
+    Dict copy(other);
+    *this = std::move(copy);
+  }
+  return *this;
+}
+
+Value::Dict::Dict() = default;
+Value::Dict::Dict(std::pmr::memory_resource* resource) : entries_(resource) {}
+Value::Dict::Dict(Dict&& other) noexcept = default;
+Value::Dict& Value::Dict::operator=(Dict&& other) noexcept = default;
+Value::Dict::~Dict() = default;
 
 Value::Dict::Dict(std::initializer_list<Entry> entries) {
   entries_.reserve(entries.size());
@@ -13,21 +40,24 @@ const Value::Dict& Value::Dict::empty_dict() {
 }
 
 ptrdiff_t Value::Dict::indexOf(std::string_view key) const {
-  if (!index_.empty()) {
-    auto it = index_.find(key);
-    return it == index_.end() ? -1 : static_cast<ptrdiff_t>(it->second);
+  if (index_) {
+    auto it = index_->map.find(key);
+    return it == index_->map.end() ? -1 : static_cast<ptrdiff_t>(it->second);
   }
   for (size_t i = 0; i < entries_.size(); ++i) {
-    if (entries_[i].first == key) return static_cast<ptrdiff_t>(i);
+    const std::string& k = entries_[i].first;
+    if (k.size() == key.size() && std::char_traits<char>::compare(k.data(), key.data(), key.size()) == 0)
+      return static_cast<ptrdiff_t>(i);
   }
   return -1;
 }
 
 void Value::Dict::rebuildIndex() {
-  index_.clear();
+  index_.reset();
   if (entries_.size() < kIndexThreshold) return;
-  index_.reserve(entries_.size());
-  for (size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].first, i);
+  index_ = std::make_unique<Index>();
+  index_->map.reserve(entries_.size());
+  for (size_t i = 0; i < entries_.size(); ++i) index_->map.emplace(entries_[i].first, i);
 }
 
 void Value::Dict::set(std::string key, Value v) {
@@ -36,9 +66,15 @@ void Value::Dict::set(std::string key, Value v) {
     entries_[static_cast<size_t>(i)].second = std::move(v);
     return;
   }
-  if (!index_.empty()) index_.emplace(key, entries_.size());
+  if (index_) index_->map.emplace(key, entries_.size());
   entries_.emplace_back(std::move(key), std::move(v));
-  if (index_.empty() && entries_.size() >= kIndexThreshold) rebuildIndex();
+  if (!index_ && entries_.size() >= kIndexThreshold) rebuildIndex();
+}
+
+void Value::Dict::append(std::string key, Value v) {
+  if (index_) index_->map.emplace(key, entries_.size());
+  entries_.emplace_back(std::move(key), std::move(v));
+  if (!index_ && entries_.size() >= kIndexThreshold) rebuildIndex();
 }
 
 bool Value::Dict::erase(std::string_view key) {
