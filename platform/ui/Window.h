@@ -1,0 +1,94 @@
+#pragma once
+// The one window: the root controller's view fills it; overlays (alerts, HUDs, toasts) are
+// subviews added above it; the keyboard and its accessory view come last. The host feeds
+// input through touchDown/touchMoved/touchUp, scrollWheel, typeText and key, and draws with
+// render() whenever needsDisplay() says something changed.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/View.h"
+
+namespace gfx {
+class Surface;
+}
+
+namespace ui {
+
+class Keyboard;
+class ScrollView;
+class GestureRecognizer;
+
+enum class Key { Return, Backspace, Tab };
+
+class Window : public View {
+public:
+  explicit Window(gfx::Rect frame);
+  ~Window() override;
+  std::string className() const override { return "Window"; }
+
+  std::shared_ptr<ViewController> rootViewController() const { return root_; }
+  void setRootViewController(std::shared_ptr<ViewController> vc);
+  // Becomes the application's key window and shows the root (appearance calls run).
+  void makeKeyAndVisible();
+  bool isKeyWindow() const;
+  bool isVisible() const { return visible_; }
+
+  // --- First responder and keyboard ---
+  View* firstResponder() const { return firstResponder_; }
+  // Called by responders (text fields) when they take or give up first responder status.
+  void setFirstResponder(View* responder);
+  const std::shared_ptr<Keyboard>& keyboard() const { return keyboard_; }
+
+  // --- Host input (window points) ---
+  void touchDown(gfx::Point p);
+  void touchMoved(gfx::Point p);
+  void touchUp(gfx::Point p);
+  void touchCancel();
+  void scrollWheel(gfx::Point at, float dx, float dy);
+  void typeText(const std::string& utf8);
+  void key(Key k);
+  static constexpr float kDragThreshold = 10;
+
+  // --- Drawing ---
+  bool needsDisplay() const { return dirty_; }
+  void markDirty() { dirty_ = true; }
+  // Redraws everything into `surface` (sized pixels = points x scale) when dirty, or when
+  // `force`; returns whether it drew.
+  bool render(gfx::Surface& surface, bool force = false);
+  float scale() const { return scale_; }
+  void setScale(float s) { scale_ = s; dirty_ = true; }
+  int renderCount() const { return renderCount_; }
+
+  // Keeps overlays (keyboard, alerts) on top after something else was added.
+  void didAddSubview(View& v) override;
+
+protected:
+  void draw(gfx::Canvas& canvas) override;
+
+private:
+  struct TouchState {
+    std::shared_ptr<View> hit;
+    std::vector<std::shared_ptr<ScrollView>> scrollViews;   // innermost first
+    std::vector<std::shared_ptr<GestureRecognizer>> recognizers;
+    std::shared_ptr<ScrollView> panning;
+    gfx::Point start;
+    bool caughtMotion = false;
+    bool insideControl = false;
+  };
+  Touch makeTouch(gfx::Point p) const;
+  std::shared_ptr<ScrollView> pickScrollView(gfx::Point delta) const;
+
+  std::shared_ptr<ViewController> root_;
+  bool visible_ = false;
+  View* firstResponder_ = nullptr;
+  std::shared_ptr<Keyboard> keyboard_;
+  std::optional<TouchState> touch_;
+  bool dirty_ = true;
+  float scale_ = 2;
+  int renderCount_ = 0;
+};
+
+}  // namespace ui
