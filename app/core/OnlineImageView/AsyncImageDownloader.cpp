@@ -1,0 +1,81 @@
+#include "core/OnlineImageView/AsyncImageDownloader.h"
+
+#include <cstdint>
+#include <mutex>
+#include <span>
+
+#include "base/DispatchQueue.h"
+#include "base/Log.h"
+
+namespace {
+
+std::mutex& sharedLock() {
+  static std::mutex m;
+  return m;
+}
+
+// Never destroyed: downloads in flight may still reach it while the process exits.
+std::shared_ptr<AsyncImageDownloader>& sharedSlot() {
+  static auto* slot = new std::shared_ptr<AsyncImageDownloader>();
+  return *slot;
+}
+
+std::span<const uint8_t> bytesOf(const std::string& body) {
+  return {reinterpret_cast<const uint8_t*>(body.data()), body.size()};
+}
+
+}  // namespace
+
+std::shared_ptr<AsyncImageDownloader> AsyncImageDownloader::sharedImageDownloader() {
+  std::lock_guard lock(sharedLock());
+  auto& slot = sharedSlot();
+  if (!slot) slot.reset(new AsyncImageDownloader());
+  return slot;
+}
+
+std::shared_ptr<AsyncImageDownloader> AsyncImageDownloader::init() { return sharedImageDownloader(); }
+
+AsyncImageDownloader::AsyncImageDownloader()
+    : asyncQueue_(kMaxConcurrentLookups), cacheQueue_(ImageCacheQueue::sharedCache()) {}
+
+void AsyncImageDownloader::startWithUrl(const std::string& url,
+                                        std::shared_ptr<AsyncImageDownloaderDelegate> delegate) {
+  Request request{std::move(delegate), url};
+  asyncQueue_.addOperation([self = shared_from_this(), request = std::move(request)] {
+    self->startAsync(request);
+  });
+}
+
+void AsyncImageDownloader::startAsync(const Request& request) {
+  if (gfx::ImagePtr image = cacheQueue_->tryToHitImageWithKey(request.url)) {
+    tell(request, image);
+    return;
+  }
+  downloadImage(request);
+}
+
+void AsyncImageDownloader::downloadImage(const Request& request) {
+  base::DispatchQueue::global().async([self = shared_from_this(), request] { self->download(request); });
+}
+
+void AsyncImageDownloader::download(const Request& request) {
+  gfx::ImagePtr image;
+  if (!request.url.empty()) {
+    const net::HttpResponse response = http_.get(request.url);
+    // An error page is not the picture, even when its body happens to decode.
+    const bool ok = response.transportOk() && response.status >= 200 && response.status < 300;
+    if (ok) image = gfx::Image::decode(bytesOf(response.body));   // refuses pictures over the pixel cap
+  }
+  if (!image) {
+    base::log("Failed to download : {}", request.url);
+    return;
+  }
+  tell(request, image);
+  cacheQueue_->cacheImage(image, request.url);
+}
+
+void AsyncImageDownloader::tell(const Request& request, const gfx::ImagePtr& image) {
+  if (request.delegate && request.delegate->respondsToDidFinishWithImage()) {
+    request.delegate->didFinishWithImage(*this, image, request.url);
+  }
+}

@@ -1,0 +1,194 @@
+// Picture cache and downloader figures:
+//   memory hit (goal: median <= 2 us),
+//   disk hit against a raw TurboJPEG decode of the same file in the same run (goal: <= 1.3x),
+//   100 distinct pictures requested at once from the local service on loopback: time until all
+//   are shown, and peak RSS.
+// Usage: bench_pictures [benchmark flags]
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <turbojpeg.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "LocalService.h"
+#include "base/Paths.h"
+#include "base/RunLoop.h"
+#include "core/OnlineImageView/ImageCacheQueue.h"
+#include "core/OnlineImageView/OnlineImageView.h"
+#include "net/HttpClient.h"
+#include "ui/ImageView.h"
+
+namespace {
+
+constexpr int kPictureCount = 100;
+const std::string kKey = "http://127.0.0.1/pictures/bench/one.jpg";
+
+localservice::LocalService& service() {
+  static localservice::LocalService s;
+  return s;
+}
+
+std::string picturePath(int i) { return "/pictures/news/" + std::to_string(i) + ".jpg"; }
+
+long peakRssKiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// All pictures requested at once, timed until every view shows its picture.
+double showAll(const std::vector<std::shared_ptr<ui::ImageView>>& views) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kPictureCount; ++i) setOnlineImage(views[i], service().rootUrl() + picturePath(i + 1).substr(1));
+  const bool done = base::RunLoop::main().runUntil(
+      [&] {
+        for (const auto& v : views) {
+          if (!v->image()) return false;
+        }
+        return true;
+      },
+      120);
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  if (!done) std::printf("  (not every picture arrived)\n");
+  return ms;
+}
+
+void hundredPictures() {
+  auto cache = ImageCacheQueue::sharedCache();
+  cache->clearCache();
+  // The service draws each demo picture once; draw them before timing so only the client is measured.
+  net::HttpClient http;
+  for (int i = 1; i <= kPictureCount; ++i) http.get(service().rootUrl() + picturePath(i).substr(1));
+
+  const long rssBefore = peakRssKiB();
+  std::vector<std::shared_ptr<ui::ImageView>> views;
+  for (int i = 0; i < kPictureCount; ++i) views.push_back(std::make_shared<ui::ImageView>(gfx::Rect(0, 0, 80, 60)));
+  const double downloadMs = showAll(views);
+  base::RunLoop::main().runUntilIdle(60);   // let the last stores reach the disk
+  std::printf("100 pictures, cold (download):   %8.1f ms until all shown\n", downloadMs);
+
+  cache->clearMemoryCache();
+  for (auto& v : views) v->setImage(nullptr);
+  const double diskMs = showAll(views);
+  std::printf("100 pictures, from disk:         %8.1f ms until all shown\n", diskMs);
+  for (auto& v : views) v->setImage(nullptr);
+  const double memoryMs = showAll(views);
+  std::printf("100 pictures, from memory:       %8.1f ms until all shown\n", memoryMs);
+  std::printf("peak RSS: %.1f MiB before, %.1f MiB after (memory layer holds %.1f MiB)\n", rssBefore / 1024.0,
+              peakRssKiB() / 1024.0, cache->memoryUsedBytes() / 1048576.0);
+}
+
+// One realistic picture (a demo news picture) stored in the cache as the downloader would.
+void storeBenchPicture() {
+  auto cache = ImageCacheQueue::sharedCache();
+  net::HttpClient http;
+  const auto body = http.get(service().rootUrl() + picturePath(1).substr(1)).body;
+  auto image = gfx::Image::decode({reinterpret_cast<const uint8_t*>(body.data()), body.size()});
+  if (!image) {
+    std::fprintf(stderr, "bench: no picture from the local service\n");
+    std::exit(1);
+  }
+  cache->cacheImage(image, kKey);
+}
+
+void BM_MemoryHit(benchmark::State& state) {
+  auto cache = ImageCacheQueue::sharedCache();
+  for (auto _ : state) benchmark::DoNotOptimize(cache->tryToHitImageWithKey(kKey));
+}
+
+// File read + decode + copy into memory, as a lookup that misses memory does.
+void BM_DiskHit(benchmark::State& state) {
+  auto cache = ImageCacheQueue::sharedCache();
+  for (auto _ : state) benchmark::DoNotOptimize(cache->getImageFromDiskByKey(kKey));
+}
+
+// The same file read and decoded straight with TurboJPEG into BGRA, nothing else.
+void BM_RawTurboJpeg(benchmark::State& state) {
+  const std::string path = ImageCacheQueue::sharedCache()->diskPathForKey(kKey);
+  tjhandle tj = tjInitDecompress();
+  std::vector<uint8_t> pixels;
+  for (auto _ : state) {
+    const std::string bytes = readFile(path);
+    int w = 0, h = 0, sub = 0, space = 0;
+    auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    tjDecompressHeader3(tj, data, bytes.size(), &w, &h, &sub, &space);
+    pixels.resize(static_cast<size_t>(w) * h * 4);
+    tjDecompress2(tj, data, bytes.size(), pixels.data(), w, 0, h, TJPF_BGRA, 0);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+  tjDestroy(tj);
+}
+
+BENCHMARK(BM_MemoryHit)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DiskHit)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawTurboJpeg)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// Keeps each benchmark's median (ns per iteration) for the summary.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const auto& run : runs) {
+      if (run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime() *
+                                              nanosPer(run.time_unit);
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> medians;
+
+private:
+  static double nanosPer(benchmark::TimeUnit unit) {
+    switch (unit) {
+      case benchmark::kSecond: return 1e9;
+      case benchmark::kMillisecond: return 1e6;
+      case benchmark::kMicrosecond: return 1e3;
+      default: return 1;
+    }
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  char pattern[] = "/tmp/taluno-bench-pictures-XXXXXX";
+  const std::string home = ::mkdtemp(pattern);
+  base::paths::setHome(home);
+  if (!service().start()) return 1;
+
+  hundredPictures();
+  storeBenchPicture();
+
+  benchmark::Initialize(&argc, argv);
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+
+  const double memory = reporter.medians["BM_MemoryHit"];
+  const double disk = reporter.medians["BM_DiskHit"];
+  const double raw = reporter.medians["BM_RawTurboJpeg"];
+  std::printf("\nmemory hit median:     %8.3f us   (goal <= 2 us: %s)\n", memory / 1e3, memory <= 2000 ? "met" : "MISSED");
+  std::printf("disk hit median:       %8.1f us\n", disk / 1e3);
+  std::printf("raw TurboJPEG median:  %8.1f us\n", raw / 1e3);
+  if (raw > 0) {
+    std::printf("disk hit / raw decode: %8.2fx     (goal <= 1.3x: %s)\n", disk / raw, disk / raw <= 1.3 ? "met" : "MISSED");
+  }
+  std::printf("peak RSS at end: %.1f MiB\n", peakRssKiB() / 1024.0);
+
+  service().stop();
+  std::error_code ec;
+  std::filesystem::remove_all(home, ec);
+  return 0;
+}
