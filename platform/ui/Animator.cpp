@@ -11,8 +11,8 @@ Animator& Animator::shared() {
 }
 
 void Animator::ensureTicker() {
-  if (tickerId_ >= 0) return;
-  tickerId_ = base::RunLoop::main().addTicker([this](double now) { return tick(now); });
+  if (tickerId_ < 0) tickerId_ = base::RunLoop::main().addTicker([this](double now) { return tick(now); });
+  base::RunLoop::main().requestFrame();   // new work: the loop is not idle until it is done
 }
 
 void Animator::addStep(std::function<bool(double)> step) {
