@@ -68,7 +68,7 @@ Value convertObject(ValueArenaBuilder& b, simdjson::dom::object obj) {
       out.set(std::string(key), convert(b, field.value));
     } else {
       seen |= bit;
-      out.append(std::string(key), convert(b, field.value));
+      out.append(key, convert(b, field.value));
     }
   }
   return b.dict(std::move(out));

@@ -1,3 +1,4 @@
+#include <tuple>
 #include <unordered_map>
 
 #include "base/Value.h"
@@ -71,9 +72,9 @@ void Value::Dict::set(std::string key, Value v) {
   if (!index_ && entries_.size() >= kIndexThreshold) rebuildIndex();
 }
 
-void Value::Dict::append(std::string key, Value v) {
+void Value::Dict::append(std::string_view key, Value&& v) {
   if (index_) index_->map.emplace(key, entries_.size());
-  entries_.emplace_back(std::move(key), std::move(v));
+  entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple(std::move(v)));
   if (!index_ && entries_.size() >= kIndexThreshold) rebuildIndex();
 }
 
