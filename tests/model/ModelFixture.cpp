@@ -45,6 +45,7 @@ void ModelFixture::SetUp() {
     std::lock_guard lock(gLogMutex);
     gLogLines.clear();
   }
+  base::setStderrLogging(false);  // the sink keeps the lines for the checks
   base::setLogSink([](std::string_view line) {
     std::lock_guard lock(gLogMutex);
     gLogLines.emplace_back(line);
@@ -64,6 +65,7 @@ void ModelFixture::SetUp() {
 void ModelFixture::TearDown() {
   base::RunLoop::main().runUntilIdle();
   base::setLogSink({});
+  base::setStderrLogging(true);
   ui::Application::shared().resetForTesting();
   UserAccount::resetInstanceForTesting();
   base::UserDefaults::resetStandardForTesting();

@@ -1,7 +1,6 @@
 #include "model/requestModel/TNBaseRequestManager.h"
 
 #include <atomic>
-#include <memory>
 
 #include "base/DispatchQueue.h"
 #include "base/Log.h"
@@ -25,13 +24,17 @@ void TNBaseRequestManager::setRequestTimeout(double seconds) {
 double TNBaseRequestManager::requestTimeout() { return gTimeout; }
 
 void TNBaseRequestManager::post(const std::string& url, const Parameters& params, Delivery deliver) {
-  auto start = [url, params, deliver = std::move(deliver)] {
+  // The callbacks travel by move so that no copy of them (and of what they hold) is released on
+  // a worker thread.
+  auto start = [url, params, deliver = std::move(deliver)]() mutable {
     TNRequestHud::show();
     double timeout = requestTimeout();
-    base::DispatchQueue::global().async([url, params, timeout, deliver] {
-      auto exchange = std::make_shared<TNPostExchange>(TNPostExchange::perform(url, params, timeout));
-      base::DispatchQueue::main().async([exchange, deliver] { deliver(*exchange); });
-    });
+    base::DispatchQueue::global().async(
+        [url = std::move(url), params = std::move(params), timeout, deliver = std::move(deliver)]() mutable {
+          TNPostExchange exchange = TNPostExchange::perform(url, params, timeout);
+          base::DispatchQueue::main().async(
+              [exchange = std::move(exchange), deliver = std::move(deliver)] { deliver(exchange); });
+        });
   };
   // The overlay is a view: show it from the main thread, before the request leaves.
   if (base::RunLoop::main().isMainThread()) {
