@@ -1,5 +1,72 @@
 #include "root/TNAppDelegate.h"
 
+#include "BuildConfig.h"
+#include "base/UserDefaults.h"
+#include "common/AGViewDelegate.h"
+#include "common/TNCommon.h"
+#include "controller/TNProfitViewController.h"
+#include "controller/TNUserViewController.h"
+#include "kit/Analytics.h"
+#include "kit/CrashReporter.h"
+#include "kit/DrawerController.h"
+#include "model/requestModel/TNRequestManager.h"
+#include "root/TNMainViewController.h"
+#include "ui/Device.h"
+#include "ui/NavigationBar.h"
+#include "ui/NavigationController.h"
+#include "ui/Screen.h"
+
+namespace {
+constexpr int kAnalyticsReportPolicy = 1;
+constexpr double kTintedBarsSince = 7.0;
+}  // namespace
+
 std::shared_ptr<TNAppDelegate> TNAppDelegate::shareApplication() {
   return std::dynamic_pointer_cast<TNAppDelegate>(ui::Application::shared().delegate());
+}
+
+bool TNAppDelegate::didFinishLaunchingWithOptions(ui::Application& application, const base::Value&) {
+  window_ = std::make_shared<ui::Window>(ui::Screen::main().bounds());
+  window_->setBackgroundColor(gfx::Color::black());
+  viewDelegate_ = std::make_shared<AGViewDelegate>();
+  // The sharing kit and its WeChat connection (config::kShareAppKey, config::kWeChatAppId)
+  // are registered here once the platform offers a sharing kit.
+  kit::CrashReporter::startWithAppKey(config::kCrashAppKey);
+  kit::Analytics::startWithAppkey(config::kAnalyticsAppKey, kAnalyticsReportPolicy, "");
+
+  mainViewController_ = TNMainViewController::create();
+  userViewController_ = std::make_shared<TNUserViewController>();
+  profitViewController_ = std::make_shared<TNProfitViewController>();
+  auto centre = std::make_shared<ui::NavigationController>(mainViewController_);
+
+  if (static_cast<float>(ui::Device::current().systemVersionNumber()) >= kTintedBarsSince) {
+    ui::NavigationBar::appearance().barTintColor = TNCommon::colorWithHexValue(0x000000, 1.0f);
+  }
+  application.setStatusBarStyle(ui::StatusBarStyle::LightContent);
+  checkAutoLogin();
+
+  auto left = std::make_shared<ui::NavigationController>(userViewController_);
+  left->setNavigationBarHidden(true);
+  auto drawer = std::make_shared<kit::DrawerController>(centre, left, profitViewController_);
+  drawer->setLeftSize(kLeftSize);
+  window_->setRootViewController(drawer);
+  window_->makeKeyAndVisible();
+  return true;
+}
+
+void TNAppDelegate::checkAutoLogin() {
+  base::UserDefaults& defaults = base::UserDefaults::standard();
+  std::optional<std::string> email = defaults.stringForKey("useremail");
+  std::optional<std::string> password = defaults.stringForKey("password");
+  if (!email || !password) return;
+  TNRequestManager::Parameters form{{"useremail", *email}, {"password", *password}};
+  TNRequestManager::sharedRequest()->requestLoginWithParamer(
+      form,
+      [email, password](const std::shared_ptr<UserAccount>&) {
+        base::UserDefaults& d = base::UserDefaults::standard();
+        d.setString("useremail", *email);
+        d.setString("password", *password);
+        d.synchronize();
+      },
+      [](const std::string&) {});
 }
