@@ -1,0 +1,158 @@
+// Draws the earnings screen's pictures (signed-out background, empty list, paid mark, waiting
+// clock) at scale 1 and 2 and writes them as PNG files into the given folder. Run once; the
+// PNGs are kept in the repo:
+//   taluno-artwork-earnings app/resources/images
+// The screen is the right drawer, so only its left 200 points are ever seen.
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "gfx/Canvas.h"
+#include "gfx/Color.h"
+#include "gfx/Font.h"
+#include "gfx/Text.h"
+
+namespace {
+
+using gfx::Canvas;
+using gfx::Color;
+using gfx::Point;
+using gfx::Rect;
+
+struct Artwork {
+  std::string name;  // without ".png"
+  float width, height;
+  std::function<void(Canvas&)> draw;
+};
+
+const Color kPage = Color::fromHex(0x1B1C20);
+const Color kPanel = Color::fromHex(0x26272C);
+const Color kLine = Color::fromHex(0x3A3B42);
+const Color kGold = Color::fromHex(0xF2B134);
+const Color kGoldDeep = Color::fromHex(0xD9901A);
+const Color kGreen = Color::fromHex(0x12B83A);
+const Color kAmber = Color::fromHex(0xE0A030);
+const Color kText = Color::fromHex(0xEDEDEF);
+const Color kMuted = Color::fromHex(0x8A8B90);
+
+gfx::TextStyle centred(gfx::Font font, Color color) {
+  gfx::TextStyle s;
+  s.font = std::move(font);
+  s.color = color;
+  s.align = gfx::TextAlign::Center;
+  s.numberOfLines = 1;
+  s.verticalAlign = gfx::VerticalAlign::Center;
+  return s;
+}
+
+void circle(Canvas& c, float cx, float cy, float radius, Color color) {
+  c.fillEllipse(Rect(cx - radius, cy - radius, radius * 2, radius * 2), color);
+}
+
+// Vertical gradient made of one-point bands (Canvas has no gradient brush).
+void gradient(Canvas& c, const Rect& r, Color top, Color bottom) {
+  int steps = static_cast<int>(r.height());
+  for (int i = 0; i < steps; ++i) {
+    float t = steps > 1 ? static_cast<float>(i) / static_cast<float>(steps - 1) : 0;
+    Color k{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t, top.b + (bottom.b - top.b) * t, 1};
+    c.fillRect(Rect(r.x(), r.y() + static_cast<float>(i), r.width(), 1.5f), k);
+  }
+}
+
+void coin(Canvas& c, float cx, float cy, float radius) {
+  circle(c, cx + 2, cy + 3, radius, Color::black().withAlpha(0.35f));
+  circle(c, cx, cy, radius, kGold);
+  circle(c, cx, cy, radius * 0.8f, kGoldDeep);
+  c.drawText("¥", Rect(cx - radius, cy - radius, radius * 2, radius * 2),
+             centred(gfx::Font::boldSystemFont(radius * 1.05f), Color::fromHex(0x3A2606)));
+}
+
+// Signed out: coins over a dark page and the invitation to sign in. The short screen shows
+// the middle 480 points, so everything sits between y 60 and 500.
+void signedOutBackground(Canvas& c) {
+  gradient(c, Rect(0, 0, 200, 568), Color::fromHex(0x24252B), Color::fromHex(0x141518));
+  circle(c, 100, 215, 78, kGold.withAlpha(0.06f));
+  circle(c, 100, 215, 58, kGold.withAlpha(0.08f));
+  coin(c, 78, 228, 22);
+  coin(c, 118, 204, 30);
+  circle(c, 58, 176, 3, kGold.withAlpha(0.6f));
+  circle(c, 150, 250, 2.5f, kGold.withAlpha(0.5f));
+  circle(c, 146, 168, 2, kGold.withAlpha(0.4f));
+  c.drawText("登录后查看收益", Rect(0, 300, 200, 24), centred(gfx::Font::boldSystemFont(17), kText));
+  c.drawText("阅读新闻 · 轻松赚取收益", Rect(0, 328, 200, 18), centred(gfx::Font::systemFont(12), kMuted));
+  c.strokeRoundedRect(Rect(40, 366, 120, 32), 16, 1, kGold.withAlpha(0.8f));
+  c.drawText("在个人中心登录", Rect(40, 366, 120, 32), centred(gfx::Font::systemFont(13), kGold));
+}
+
+// No entries yet: an empty ledger page.
+void emptyList(Canvas& c) {
+  c.fillRoundedRect(Rect(44, 12, 72, 88), 8, kPanel);
+  c.strokeRoundedRect(Rect(44, 12, 72, 88), 8, 1.5f, kLine);
+  for (float y : {34.0f, 50.0f, 66.0f}) {
+    c.fillRoundedRect(Rect(56, y, 30, 5), 2.5f, kLine);
+    c.fillRoundedRect(Rect(92, y, 12, 5), 2.5f, kLine);
+  }
+  circle(c, 112, 92, 16, kPage);
+  circle(c, 112, 92, 13, kGold.withAlpha(0.9f));
+  c.drawText("¥", Rect(99, 79, 26, 26), centred(gfx::Font::boldSystemFont(14), Color::fromHex(0x3A2606)));
+  c.drawText("暂无收益记录", Rect(0, 120, 160, 22), centred(gfx::Font::boldSystemFont(15), kText));
+  c.drawText("阅读新闻即可获得收益", Rect(0, 144, 160, 18), centred(gfx::Font::systemFont(12), kMuted));
+}
+
+// Paid out: a green disc with a tick.
+void paidMark(Canvas& c) {
+  circle(c, 8, 8, 7.5f, kGreen);
+  c.drawLine(Point{4.3f, 8.2f}, Point{7.0f, 10.8f}, 1.8f, Color::white());
+  c.drawLine(Point{7.0f, 10.8f}, Point{11.8f, 5.4f}, 1.8f, Color::white());
+}
+
+// Not yet paid out: an amber clock face.
+void waitingClock(Canvas& c) {
+  circle(c, 8, 8, 7.5f, kAmber);
+  circle(c, 8, 8, 6.0f, kPage);
+  c.drawLine(Point{8, 8}, Point{8, 4}, 1.5f, kAmber);
+  c.drawLine(Point{8, 8}, Point{11, 9.5f}, 1.5f, kAmber);
+  circle(c, 8, 8, 1.2f, kAmber);
+}
+
+std::vector<Artwork> artworks() {
+  return {
+      {"profitLoginBg", 200, 568, signedOutBackground},
+      {"profitEmpty", 160, 170, emptyList},
+      {"profitMark", 16, 16, paidMark},
+      {"profitClock", 16, 16, waitingClock},
+  };
+}
+
+bool render(const Artwork& art, float scale, const std::string& path) {
+  gfx::Surface surface(static_cast<int>(art.width * scale + 0.5f), static_cast<int>(art.height * scale + 0.5f));
+  Canvas canvas(surface, scale);
+  art.draw(canvas);
+  return surface.writePng(path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+    return 2;
+  }
+  std::string folder = argv[1];
+  int failures = 0;
+  for (const Artwork& art : artworks()) {
+    for (float scale : {1.0f, 2.0f}) {
+      std::string path = fmt::format("{}/{}{}.png", folder, art.name, scale > 1 ? "@2x" : "");
+      if (!render(art, scale, path)) {
+        std::fprintf(stderr, "could not write %s\n", path.c_str());
+        ++failures;
+      } else {
+        std::printf("%s\n", path.c_str());
+      }
+    }
+  }
+  return failures == 0 ? 0 : 1;
+}
