@@ -79,6 +79,7 @@ private:
 
   bool hasDueWork();
   double nextEventTime() const;   // earliest valid timer or frame; locked by caller
+  bool dueTimerLocked() const;     // a valid timer whose fire date has come; locked by caller
   void waitForWork(double maxWaitSeconds);
   bool fireDueTimers();
   bool runPostedTasks();

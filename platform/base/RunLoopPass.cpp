@@ -45,6 +45,14 @@ double RunLoop::nextEventTime() const {
   return next;
 }
 
+bool RunLoop::dueTimerLocked() const {
+  const double now = clock_->now() + kTimeEpsilon;
+  for (const auto& t : timers_) {
+    if (t->isValid() && t->fireDate() <= now) return true;
+  }
+  return false;
+}
+
 bool RunLoop::hasDueWork() {
   std::lock_guard lock(mutex_);
   return !tasks_.empty() || nextEventTime() <= clock_->now() + kTimeEpsilon;
@@ -187,7 +195,8 @@ bool RunLoop::runUntilIdle(double realTimeoutSeconds) {
     double nextFrame;
     {
       std::lock_guard lock(mutex_);
-      tasksPending = !tasks_.empty();
+      // A timer already due (a 0.0-second perform scheduled during the last pass) is work too.
+      tasksPending = !tasks_.empty() || dueTimerLocked();
       activities = activities_;
       tickersBusy = tickersBusy_ && !tickers_.empty();
       nextFrame = nextFrame_;
