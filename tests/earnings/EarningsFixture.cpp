@@ -10,6 +10,7 @@
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
 #include "common/TNResources.h"
+#include "gfx/Image.h"
 #include "model/ItemModel/UserAccount.h"
 #include "model/requestModel/TNRequestManager.h"
 #include "ui/Application.h"
@@ -37,6 +38,7 @@ void EarningsFixture::SetUp() {
   base::RunLoop::main().setClock(std::make_shared<base::ManualClock>());
   TNResources::install();
   ui::Screen::main().setTall(true);
+  gfx::Image::setScreenScale(2);
 
   service_->clearScripts();
   service_->clearRequests();

@@ -83,8 +83,8 @@ void signedOutBackground(Canvas& c) {
   circle(c, 146, 168, 2, kGold.withAlpha(0.4f));
   c.drawText("登录后查看收益", Rect(0, 300, 200, 24), centred(gfx::Font::boldSystemFont(17), kText));
   c.drawText("阅读新闻 · 轻松赚取收益", Rect(0, 328, 200, 18), centred(gfx::Font::systemFont(12), kMuted));
-  c.strokeRoundedRect(Rect(40, 366, 120, 32), 16, 1, kGold.withAlpha(0.8f));
-  c.drawText("在个人中心登录", Rect(40, 366, 120, 32), centred(gfx::Font::systemFont(13), kGold));
+  c.fillRoundedRect(Rect(70, 366, 60, 1), 0.5f, kGold.withAlpha(0.5f));
+  c.drawText("请先在个人中心登录", Rect(0, 378, 200, 20), centred(gfx::Font::systemFont(13), kGold));
 }
 
 // No entries yet: an empty ledger page.
