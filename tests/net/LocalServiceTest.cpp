@@ -162,3 +162,11 @@ TEST_F(LocalServiceTest, UnknownPathsAnswerNotFound) {
   EXPECT_EQ(client.get(service.rootUrl() + "pictures/other/1.jpg").status, 404);
   EXPECT_EQ(client.get(service.rootUrl() + "pictures/news/1234567.jpg").status, 404);
 }
+
+TEST_F(LocalServiceTest, APortInUseIsRefused) {
+  LocalService second;
+  EXPECT_FALSE(second.start(service.port()));
+  EXPECT_FALSE(second.isRunning());
+  EXPECT_EQ(call("homeportal.php", {})["status"].asInt(), 1);
+  EXPECT_EQ(second.totalRequestCount(), 0u);
+}

@@ -1,6 +1,7 @@
 #include "LocalService.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <charconv>
 #include <chrono>
@@ -50,7 +51,9 @@ struct LocalService::Impl {
   std::thread thread;
   std::atomic<int> port{0};
   std::atomic<bool> running{false};
-  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+  std::mutex lifecycleMutex;  // start() and stop()
+  bool started = false;  // the server object cannot be reused once it has been started
+  std::chrono::steady_clock::time_point startTime = std::chrono::steady_clock::now();
 
   std::mutex stopMutex;
   std::condition_variable stopSignal;
@@ -76,7 +79,7 @@ ReceivedRequest LocalService::Impl::record(const httplib::Request& req) const {
   if (r.method == "POST" && r.contentType.rfind("application/x-www-form-urlencoded", 0) == 0) {
     r.form = decodeForm(req.body);
   }
-  r.time = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  r.time = std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count();
   return r;
 }
 
@@ -157,9 +160,18 @@ LocalService::~LocalService() {
 }
 
 bool LocalService::start(int port) {
-  if (impl_->running) return true;
   Impl& d = *impl_;
+  std::lock_guard lifecycle(d.lifecycleMutex);
+  if (d.running) return true;
+  if (d.started) return false;
+  d.started = true;
   d.server.set_tcp_nodelay(true);
+  // The library's default adds SO_REUSEPORT, which lets a second service bind the same port and
+  // take half of the requests. SO_REUSEADDR alone still allows a quick restart.
+  d.server.set_socket_options([](int sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   auto handler = [&d](const httplib::Request& req, httplib::Response& res) { d.handle(req, res); };
   d.server.Get(".*", handler);
   d.server.Post(".*", handler);
@@ -187,6 +199,7 @@ bool LocalService::start(int port) {
 
 void LocalService::stop() {
   Impl& d = *impl_;
+  std::lock_guard lifecycle(d.lifecycleMutex);
   if (!d.running.exchange(false)) return;
   {
     std::lock_guard lock(d.stopMutex);

@@ -25,7 +25,8 @@ public:
   LocalService(const LocalService&) = delete;
   LocalService& operator=(const LocalService&) = delete;
 
-  // Binds 127.0.0.1:port (0 picks a free port) and serves on a background thread.
+  // Binds 127.0.0.1:port (0 picks a free port) and serves on a background thread. One start per
+  // object: a stopped service is not started again.
   // False (with a message on stderr) when the port cannot be bound.
   bool start(int port = 0);
   void stop();  // ends delays in progress, closes the listener and joins the server threads
