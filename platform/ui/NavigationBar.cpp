@@ -120,7 +120,7 @@ void NavigationBar::draw(gfx::Canvas& canvas) {
   }
   gfx::Color fill = barTint_ ? *barTint_ : barStyle_ == 0 ? gfx::Color::fromHex(0xF7F7F7) : gfx::Color::black();
   canvas.fillRect(b, fill);
-  canvas.fillRect({0, b.height() - 0.5f, b.width(), 0.5f}, gfx::Color::fromWhite(0, 0.3f));
+  canvas.fillRect({0, b.maxY() - 0.5f, b.width(), 0.5f}, gfx::Color::fromWhite(0, 0.3f));
 }
 
 }  // namespace ui
