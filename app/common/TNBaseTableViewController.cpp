@@ -20,6 +20,9 @@ void TNBaseTableViewController::viewDidLoad() {
   table->setBackgroundView(nullptr);
   table->setShowsVerticalScrollIndicator(false);
   table->setAutoresizesSubviews(false);
+  // The view is made at the application frame's height and then laid out below the bar;
+  // the table follows so that the end of the list is not left below the screen's edge.
+  table->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
   table->setOwner(className());
   view()->addSubview(table);
   _tableView = table;

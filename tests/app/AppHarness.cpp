@@ -24,7 +24,8 @@ std::atomic<int> counter{0};
 }
 
 void AppHarness::SetUp() {
-  ASSERT_TRUE(service.start(0));
+  service = std::make_unique<localservice::LocalService>();
+  ASSERT_TRUE(service->start(0));
   home = std::filesystem::temp_directory_path() / fmt::format("taluno-app-test-{}-{}", ::getpid(), counter++);
   std::filesystem::remove_all(home);
   std::filesystem::create_directories(home);
@@ -38,7 +39,7 @@ void AppHarness::TearDown() {
   base::RunLoop::main().runUntilIdle(5);
   kit::CrashReporter::stopForTesting();
   kit::Analytics::resetForTesting();
-  service.stop();
+  service->stop();
   std::error_code ignored;
   std::filesystem::remove_all(home, ignored);
 }
@@ -53,7 +54,7 @@ void AppHarness::prepare(host::Options::Screen screen) {
   UserAccount::resetInstanceForTesting();
   ui::Application::shared().resetForTesting();
   TNResources::install();
-  TNRequestManager::setBaseAddress(serviceAddress.empty() ? service.baseUrl() : serviceAddress);
+  TNRequestManager::setBaseAddress(serviceAddress.empty() ? service->baseUrl() : serviceAddress);
 }
 
 void AppHarness::launch(std::shared_ptr<TNAppDelegate> delegate) {

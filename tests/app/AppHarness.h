@@ -33,9 +33,9 @@ protected:
   // A feed answer with `count` news items whose ids start at `firstId`, and `ads` advertised items.
   static std::string feedAnswer(int firstId, int count, int ads = 3);
   // The service's base address, or one where nothing listens.
-  std::string baseUrl() const { return service.baseUrl(); }
+  std::string baseUrl() const { return service->baseUrl(); }
 
-  localservice::LocalService service;
+  std::unique_ptr<localservice::LocalService> service;   // a fresh one for each SetUp
   std::filesystem::path home;
   std::shared_ptr<TNAppDelegate> app;
   std::shared_ptr<ui::Window> window;

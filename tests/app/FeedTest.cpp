@@ -17,7 +17,7 @@ using localservice::ScriptedAnswer;
 class Feed : public AppHarness {
 protected:
   void launchWith(const std::vector<ScriptedAnswer>& answers) {
-    for (const ScriptedAnswer& a : answers) service.enqueue("homeportal.php", a);
+    for (const ScriptedAnswer& a : answers) service->enqueue("homeportal.php", a);
     prepare();
     launch();
     idle();
@@ -28,7 +28,7 @@ protected:
   void pullPastEnd() { main->loadMoreTableFooterDidTriggerRefresh(*main->loadMoreFooterView()); }
   std::vector<std::string> pagesAsked() const {
     std::vector<std::string> pages;
-    for (const auto& r : service.requestsTo("homeportal.php")) pages.push_back(r.field("pageid").value_or("?"));
+    for (const auto& r : service->requestsTo("homeportal.php")) pages.push_back(r.field("pageid").value_or("?"));
     return pages;
   }
   std::vector<std::string> newsIds() const {
@@ -60,7 +60,7 @@ std::vector<std::string> ids(int from, int to) {
 
 TEST_F(Feed, FirstPageFillsRowsAndCarouselHeader) {
   launchWith({ScriptedAnswer::json(feedAnswer(1, 3, 2))});
-  auto requests = service.requestsTo("homeportal.php");
+  auto requests = service->requestsTo("homeportal.php");
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].field("pageid"), "1");
   EXPECT_EQ(requests[0].field("pagesize"), "500");
@@ -116,7 +116,7 @@ TEST_F(Feed, AnswersAreAppendedInTheOrderTheyArrive) {
   launchWith({ScriptedAnswer::json(feedAnswer(1, 3)), slow, ScriptedAnswer::json(feedAnswer(7, 3))});
   pullPastEnd();
   // Page 2 has reached the service (its answer is slow) before page 3 is asked for.
-  ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return service.requestCount("homeportal.php") == 2; }));
+  ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return service->requestCount("homeportal.php") == 2; }));
   base::RunLoop::main().runOnce();
   ASSERT_FALSE(main->moreloading());   // the done step ran without waiting for the answer
   pullPastEnd();

@@ -76,7 +76,7 @@ TEST_F(Launch, SignInStartsBeforeTheContainerWithItsOverlayOnTheWindow) {
 
   idle();
   EXPECT_TRUE(kit::ProgressHud::allHUDsForView(window).empty());
-  auto login = service.lastRequestTo("userlogin.php");
+  auto login = service->lastRequestTo("userlogin.php");
   ASSERT_TRUE(login);
   EXPECT_EQ(login->field("useremail"), localservice::LocalService::kDemoUserName);
   EXPECT_EQ(login->field("password"), localservice::LocalService::kDemoPassword);
@@ -104,10 +104,10 @@ TEST_F(Launch, AutoSignInIsSilentWithoutCredentialsOrWhenItFails) {
     prepare();
     if (c.credentials) storeCredentials(c.credentials->first, c.credentials->second);
     if (std::string(c.name) == "only a name") base::UserDefaults::standard().setString("useremail", "demo");
-    service.clearRequests();
+    service->clearRequests();
     launch();
     idle();
-    const size_t logins = service.requestCount("userlogin.php");
+    const size_t logins = service->requestCount("userlogin.php");
     EXPECT_EQ(logins, c.credentials && !c.offline ? 1u : 0u);
     EXPECT_FALSE(UserAccount::instance()->isLogin());
     EXPECT_EQ(kit::Toast::visibleTexts().size(), c.toasts);
@@ -153,6 +153,8 @@ TEST_F(Launch, TallAndShortScreensGiveTheFeedTheRoomBelowTheBar) {
     auto main = app->mainViewController();
     ASSERT_TRUE(main->isViewLoaded());
     EXPECT_EQ(main->view()->frame(), gfx::Rect(0, 64, 320, h - 64));
+    // The list ends at the bottom edge of the screen, not below it.
+    EXPECT_EQ(main->tableView()->frame(), gfx::Rect(0, 0, 320, h - 64));
     // With the left drawer open, 120 points of the feed stay visible.
     main->toggleLeftView();
     idle();
