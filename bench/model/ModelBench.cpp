@@ -85,6 +85,17 @@ void FeedThroughCatalogue(benchmark::State& state) {
   (void)e;
 }
 
+// Diagnostic: the platform client alone, on this thread (no queue hop, no overlay, no parse).
+void FeedThroughHttpClient(benchmark::State& state) {
+  std::string url = env().service.baseUrl() + "homeportal.php";
+  for (auto _ : state) {
+    net::HttpClient client;
+    net::HttpResponse answer = client.postForm(url, kForm);
+    if (answer.status != 200) state.SkipWithError("post failed");
+    benchmark::DoNotOptimize(answer);
+  }
+}
+
 size_t collect(char* data, size_t size, size_t count, void* target) {
   static_cast<std::string*>(target)->append(data, size * count);
   return size * count;
@@ -123,6 +134,21 @@ void BytesToHomeItem(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.size()));
 }
 
+// The two halves of BytesToHomeItem, for reading where its time goes.
+void BytesToValue(benchmark::State& state) {
+  const std::string& answer = env().answer;
+  for (auto _ : state) benchmark::DoNotOptimize(base::parseJson(answer));
+}
+
+void ValueToHomeItem(benchmark::State& state) {
+  base::Value value = base::parseJson(env().answer).value;
+  for (auto _ : state) {
+    HomeItem item;
+    item.setHomeItemDictionary(value);
+    benchmark::DoNotOptimize(item);
+  }
+}
+
 void BytesToSimdjsonDom(benchmark::State& state) {
   const std::string& answer = env().answer;
   simdjson::dom::parser parser;
@@ -137,7 +163,10 @@ void BytesToSimdjsonDom(benchmark::State& state) {
 
 BENCHMARK(FeedThroughCatalogue)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(FeedThroughCurlAndSimdjson)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(FeedThroughHttpClient)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BytesToHomeItem)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BytesToValue)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ValueToHomeItem)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BytesToSimdjsonDom)->Unit(benchmark::kMicrosecond);
 
 // Console output plus the ratio of each measurement to its baseline.

@@ -166,3 +166,20 @@ TEST(ResponseLog, LeavesOutTokensAndPasswordsAtAnyDepth) {
   EXPECT_NE(line.find("\"keep\""), std::string::npos) << line;
   EXPECT_NE(line.find("\"status\""), std::string::npos) << line;
 }
+
+TEST(ResponseLog, UsesTheReceivedTextOnlyWhenNothingIsLeftOut) {
+  base::Value::Dict clean;
+  clean.set("status", base::Value(1));
+  clean.set("title", base::Value("新闻"));
+  EXPECT_EQ(TNResponseLog::line(base::Value(clean), {}, "  {\"status\":1,\"title\":\"\\u65b0\\u95fb\"}\n"),
+            "{\"status\":1,\"title\":\"\\u65b0\\u95fb\"}");
+  EXPECT_EQ(TNResponseLog::line(base::Value(clean), {}, "{\"status\":1,\n\"title\":\"新闻\"}"),
+            base::Value(clean).description())
+      << "a multi-line text is re-encoded into one line";
+
+  base::Value::Dict withToken = clean;
+  withToken.set("sign", base::Value("tok-9"));
+  std::string line = TNResponseLog::line(base::Value(withToken), {}, R"({"status":1,"title":"新闻","sign":"tok-9"})");
+  EXPECT_EQ(line.find("tok-9"), std::string::npos) << line;
+  EXPECT_NE(line.find("新闻"), std::string::npos) << line;
+}

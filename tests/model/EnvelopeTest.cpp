@@ -182,6 +182,9 @@ protected:
     EXPECT_TRUE(outcome.onMainThread);
     EXPECT_EQ(outcome.hudsInCallback, 0u) << "every overlay is gone before the callback";
     EXPECT_EQ(hudCount(), 0u);
+    for (const auto& view : window()->subviews()) {
+      EXPECT_EQ(std::dynamic_pointer_cast<kit::ProgressHud>(view), nullptr) << "the overlay faded out and left the window";
+    }
   }
 
   void check(const Case& c) {

@@ -5,7 +5,7 @@ namespace JsonText {
 std::optional<std::string> textOf(const base::Value& value) {
   switch (value.type()) {
     case base::Value::Type::String:
-      return value.asString();
+      return std::string(value.asStringView());  // one copy, straight from the parsed text
     case base::Value::Type::Bool:
     case base::Value::Type::Int:
     case base::Value::Type::Real:

@@ -23,15 +23,18 @@ void TNBaseRequestManager::setRequestTimeout(double seconds) {
 
 double TNBaseRequestManager::requestTimeout() { return gTimeout; }
 
-void TNBaseRequestManager::post(const std::string& url, const Parameters& params, Delivery deliver) {
+void TNBaseRequestManager::post(const std::string& url, const Parameters& params, bool logResponse,
+                                Delivery deliver) {
   // The callbacks travel by move so that no copy of them (and of what they hold) is released on
   // a worker thread.
-  auto start = [url, params, deliver = std::move(deliver)]() mutable {
+  auto start = [url, params, logResponse, deliver = std::move(deliver)]() mutable {
     TNRequestHud::show();
     double timeout = requestTimeout();
     base::DispatchQueue::global().async(
-        [url = std::move(url), params = std::move(params), timeout, deliver = std::move(deliver)]() mutable {
+        [url = std::move(url), params = std::move(params), timeout, logResponse,
+         deliver = std::move(deliver)]() mutable {
           TNPostExchange exchange = TNPostExchange::perform(url, params, timeout);
+          if (logResponse && exchange.ok) exchange.logLine = TNResponseLog::line(exchange.response, params, exchange.text);
           base::DispatchQueue::main().async(
               [exchange = std::move(exchange), deliver = std::move(deliver)] { deliver(exchange); });
         });
@@ -47,7 +50,7 @@ void TNBaseRequestManager::post(const std::string& url, const Parameters& params
 void TNBaseRequestManager::requestPostWithParameterForSuccessOrFailBlock(const std::string& url,
                                                                          const Parameters& params,
                                                                          BoolSuccess success, Failure failure) const {
-  post(url, params, [success = std::move(success), failure = std::move(failure)](const TNPostExchange& exchange) {
+  post(url, params, false, [success = std::move(success), failure = std::move(failure)](const TNPostExchange& exchange) {
     TNRequestHud::hideAll();
     if (!exchange.ok) {
       if (failure) failure(exchange.errorDescription);
@@ -61,14 +64,14 @@ void TNBaseRequestManager::requestPostWithParameterForSuccessOrFailBlock(const s
 
 void TNBaseRequestManager::requestPostWithParameterWithBlockDic(const std::string& url, const Parameters& params,
                                                                 DictSuccess success, Failure failure) const {
-  post(url, params,
-       [params, success = std::move(success), failure = std::move(failure)](const TNPostExchange& exchange) {
+  post(url, params, true,
+       [success = std::move(success), failure = std::move(failure)](const TNPostExchange& exchange) {
          TNRequestHud::hideAll();
          if (!exchange.ok) {
            if (failure) failure(TNEnvelope::kExchangeFailedMessage);
            return;
          }
-         base::logLine(TNResponseLog::line(exchange.response, params));
+         base::logLine(exchange.logLine);
          if (TNEnvelope::succeeded(exchange.response)) {
            if (success) success(exchange.response);
          } else {

@@ -44,5 +44,6 @@ public:
 
 private:
   using Delivery = std::function<void(const TNPostExchange&)>;
-  static void post(const std::string& url, const Parameters& params, Delivery deliver);
+  // `logResponse`: prepare the answer's log line on the worker, off the main thread.
+  static void post(const std::string& url, const Parameters& params, bool logResponse, Delivery deliver);
 };

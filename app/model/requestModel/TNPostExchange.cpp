@@ -37,6 +37,7 @@ TNPostExchange judge(net::HttpResponse answer) {
   base::JsonResult json = base::parseJson(answer.body);
   if (!json.ok()) return failed("The data couldn't be read because it isn't in the correct format.");
   exchange.response = std::move(json.value);
+  exchange.text = std::move(answer.body);
   return exchange;
 }
 

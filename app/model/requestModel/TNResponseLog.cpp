@@ -9,9 +9,9 @@ namespace TNResponseLog {
 namespace {
 
 bool namesPassword(std::string_view key) {
-  std::string lower(key);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  return lower.find("password") != std::string::npos;
+  constexpr std::string_view kWord = "password";
+  auto sameLetter = [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; };
+  return std::search(key.begin(), key.end(), kWord.begin(), kWord.end(), sameLetter) != key.end();
 }
 
 std::vector<std::string> sentPasswords(const Form& form) {
@@ -23,8 +23,8 @@ std::vector<std::string> sentPasswords(const Form& form) {
 }
 
 bool isSecret(const base::Value& value, const std::vector<std::string>& secrets) {
-  if (!value.isString()) return false;
-  return std::find(secrets.begin(), secrets.end(), value.asString()) != secrets.end();
+  if (!value.isString() || secrets.empty()) return false;
+  return std::find(secrets.begin(), secrets.end(), value.asStringView()) != secrets.end();
 }
 
 // True when something below `value` must be left out; untouched subtrees are shared, not copied.
@@ -69,7 +69,16 @@ base::Value redacted(const base::Value& response, const Form& sentForm) {
   return clean(response, secrets);
 }
 
-std::string line(const base::Value& response, const Form& sentForm) {
+std::string line(const base::Value& response, const Form& sentForm, std::string_view receivedText) {
+  std::vector<std::string> secrets = sentPasswords(sentForm);
+  size_t first = receivedText.find_first_not_of(" \t\r\n");
+  receivedText = first == std::string_view::npos ? std::string_view() : receivedText.substr(first);
+  receivedText = receivedText.substr(0, receivedText.find_last_not_of(" \t\r\n") + 1);
+  bool container = response.isDict() || response.isArray();
+  bool oneLine = receivedText.find_first_of("\r\n") == std::string_view::npos;
+  if (container && oneLine && !receivedText.empty() && !holdsSecret(response, secrets)) {
+    return std::string(receivedText);
+  }
   return redacted(response, sentForm).description();
 }
 

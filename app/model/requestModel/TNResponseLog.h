@@ -3,7 +3,12 @@
 // token under "sign", and an answer may echo what was typed: the line leaves out every "sign"
 // member, every member whose name contains "password" (any case), and every text equal to a
 // password sent in the form, at any depth. Everything else is logged in the "%@" form.
+//
+// When nothing has to be left out of an object or array answer, its JSON text as received is
+// the line (if it is one line): re-encoding a long feed answer would cost more than the rest of
+// the call.
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,6 +19,6 @@ namespace TNResponseLog {
 using Form = std::vector<std::pair<std::string, std::string>>;
 
 base::Value redacted(const base::Value& response, const Form& sentForm);
-std::string line(const base::Value& response, const Form& sentForm);
+std::string line(const base::Value& response, const Form& sentForm, std::string_view receivedText = {});
 
 }  // namespace TNResponseLog
