@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "EarningsFixture.h"
+#include "base/RunLoop.h"
 #include "common/TNCommon.h"
 #include "kit/Toast.h"
 #include "model/ItemModel/UserAccount.h"
@@ -223,12 +224,13 @@ TEST_F(EarningsFixture, ExtraRowShownTwiceBeforeTheAnswerAsksOnce) {
 }
 
 // A page asked for in an earlier appearance must not land in the list of a later one,
-// whichever answer arrives first.
+// whichever answer arrives first. The delays order the answers; each request reaches the
+// service before the next is made, so the scripted answers go to the intended requests.
 TEST_F(EarningsFixture, PageOfAnEarlierAppearanceIsDropped) {
   struct Case {
     int stalePageDelayMs, freshPageDelayMs;
   };
-  for (const Case c : {Case{300, 0}, Case{0, 300}}) {
+  for (const Case c : {Case{600, 0}, Case{200, 600}}) {
     SCOPED_TRACE(fmt::format("stale page delayed {} ms, fresh page {} ms", c.stalePageDelayMs, c.freshPageDelayMs));
     service().clearRequests();
     signIn();
@@ -236,10 +238,10 @@ TEST_F(EarningsFixture, PageOfAnEarlierAppearanceIsDropped) {
     openDrawer();
     waitForAnswers(1);
 
-    // Nothing runs the main loop between the request of page 2 and the new appearance.
     enqueue(page(11, 10), c.stalePageDelayMs);
     showRow(10);
-    ASSERT_TRUE(profit_->isRequestInFlight());
+    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return service().requestCount(kEndpoint) >= 2; }, 20));
+    ASSERT_TRUE(profit_->isRequestInFlight()) << "the page 2 answer came back before the new appearance";
     closeDrawer(false);
     enqueue(page(50, 4, "8", "1"), c.freshPageDelayMs);
     openDrawer(false);
