@@ -48,7 +48,12 @@ void TNMainViewController::setUpNavigationItem() {
                                    std::nullopt, std::nullopt);
   navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(right));
 
-  navigationItem().setTitleView(TNCommon::addImageView({0, 0, 95, 18}, "TALUNO_LOGO.png"));
+  auto logo = TNCommon::addImageView({0, 0, 95, 18}, "TALUNO_LOGO.png");
+  // They sit in the bar, outside this screen's view: name their owner for the dump.
+  for (const std::shared_ptr<ui::View>& v : {std::shared_ptr<ui::View>(left), std::shared_ptr<ui::View>(right), std::shared_ptr<ui::View>(logo)}) {
+    v->setOwner("TNMainViewController");
+  }
+  navigationItem().setTitleView(logo);
 }
 
 void TNMainViewController::initData() {

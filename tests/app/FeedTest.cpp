@@ -1,5 +1,7 @@
 #include "AppHarness.h"
 
+#include <fmt/format.h>
+
 #include "base/RunLoop.h"
 #include "controller/TNProfitViewController.h"
 #include "kit/DrawerController.h"
@@ -189,4 +191,21 @@ TEST_F(Feed, PagingThroughTheScriptDragsPastTheEnd) {
   EXPECT_EQ(newsIds(), ids(1, 4));
   EXPECT_FALSE(main->moreloading());
   EXPECT_EQ(main->tableView()->contentInset().bottom, 0);
+}
+
+TEST_F(Feed, BarButtonsOpenTheDrawersThroughTheScript) {
+  launchWith({ScriptedAnswer::json(feedAnswer(1, 2))});
+  base::Value state = dump();
+  const base::Value* right = findNode(state["view"], [](const base::Value& n) { return n["tag"].asInt() == 1001; });
+  ASSERT_TRUE(right);
+  EXPECT_EQ((*right)["owner"].asString(), "TNMainViewController");
+  const auto& f = (*right)["frame"];
+  const float x = static_cast<float>(f[0].asDouble() + f[2].asDouble() / 2), y = static_cast<float>(f[1].asDouble() + f[3].asDouble() / 2);
+
+  script(fmt::format("tap {} {}\nwait 1\nidle\n", x, y));
+  EXPECT_EQ(dump()["drawer"]["open"].asString(), "right");
+  EXPECT_EQ(dump()["drawer"]["right"][0].asString(), "TNProfitViewController");
+  script("tap 40 300\nwait 1\nidle\ntap 17 42\nwait 1\nidle\n");
+  EXPECT_EQ(dump()["drawer"]["open"].asString(), "left");
+  EXPECT_EQ(drawer->centreContainer()->frame().x(), 200);
 }
