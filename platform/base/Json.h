@@ -16,6 +16,8 @@ struct JsonResult {
 // Never throws. Malformed text, invalid UTF-8 and nesting deeper than
 // kMaxJsonDepth give an error and a null value.
 JsonResult parseJson(std::string_view text);
+JsonResult parseJson(const std::string& text);   // reads in place when the string has spare capacity
+JsonResult parseJson(const char* text);   // null reads as empty text
 inline constexpr size_t kMaxJsonDepth = 512;
 
 // Compact by default; `pretty` indents by two spaces. Reals keep a decimal

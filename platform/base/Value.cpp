@@ -31,14 +31,6 @@ Value::Value(std::string_view s) : Value(std::string(s)) {}
 Value::Value(Array a) : type_(Type::Array), node_(new ArrayNode(std::move(a))) {}
 Value::Value(Dict d) : type_(Type::Dict), node_(new DictNode(std::move(d))) {}
 
-Value::Value(const Value& other) noexcept : type_(other.type_), int_(other.int_) {
-  if (type_ >= Type::String) retain();
-}
-Value::Value(Value&& other) noexcept : type_(other.type_), borrowed_(other.borrowed_), int_(other.int_) {
-  other.type_ = Type::Null;
-  other.borrowed_ = false;
-  other.int_ = 0;
-}
 Value& Value::operator=(const Value& other) noexcept {
   if (this != &other) {
     Value copy(other);
@@ -46,19 +38,6 @@ Value& Value::operator=(const Value& other) noexcept {
   }
   return *this;
 }
-Value& Value::operator=(Value&& other) noexcept {
-  if (this != &other) {
-    release();
-    type_ = other.type_;
-    borrowed_ = other.borrowed_;
-    int_ = other.int_;
-    other.type_ = Type::Null;
-    other.borrowed_ = false;
-    other.int_ = 0;
-  }
-  return *this;
-}
-Value::~Value() { release(); }
 
 void Value::retain() const noexcept {
   if (node_->arena) {
@@ -68,8 +47,7 @@ void Value::retain() const noexcept {
   }
 }
 
-void Value::release() noexcept {
-  if (type_ < Type::String || borrowed_) return;
+void Value::releaseNode() noexcept {
   if (ValueArenaBuilder::Arena* arena = node_->arena) {
     if (arena->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete arena;
   } else if (node_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
@@ -82,11 +60,8 @@ void Value::destroyNode(Node* node) noexcept {
   bool inArena = node->arena != nullptr;
   switch (node->kind) {
     case Type::String:
-      if (node->lazyString) {
-        destroy(static_cast<ArenaStringNode*>(node), inArena);
-      } else {
-        destroy(static_cast<StringNode*>(node), inArena);
-      }
+      // Texts of a document go with their arena; only heap strings get here.
+      if (!node->lazyString) destroy(static_cast<StringNode*>(node), inArena);
       break;
     case Type::Array: destroy(static_cast<ArrayNode*>(node), inArena); break;
     case Type::Dict: destroy(static_cast<DictNode*>(node), inArena); break;
@@ -102,16 +77,14 @@ const Value& Value::null() {
 namespace {
 // Reads a leading decimal number the way the platform's text-to-number
 // conversions do: leading spaces, optional sign, digits; garbage after is ignored.
-bool leadingNumber(const std::string& s, double* out) {
-  const char* begin = s.c_str();
+bool leadingNumber(const char* begin, double* out) {
   char* end = nullptr;
   double d = std::strtod(begin, &end);
   if (end == begin || std::isnan(d)) return false;
   *out = d;
   return true;
 }
-bool leadingInteger(const std::string& s, int64_t* out) {
-  const char* begin = s.c_str();
+bool leadingInteger(const char* begin, int64_t* out) {
   char* end = nullptr;
   long long v = std::strtoll(begin, &end, 10);
   if (end == begin) return false;
@@ -132,14 +105,14 @@ bool Value::asBool(bool fallback) const {
     case Type::Int: return int_ != 0;
     case Type::Real: return real_ != 0;
     case Type::String: {
-      const std::string& s = asString();
+      std::string_view s = asStringView();
       size_t i = s.find_first_not_of(" \t\n\r");
-      if (i == std::string::npos) return fallback;
+      if (i == std::string_view::npos) return fallback;
       char c = s[i];
       if (c == 'Y' || c == 'y' || c == 'T' || c == 't') return true;
       if (c == 'N' || c == 'n' || c == 'F' || c == 'f') return false;
       double d = 0;
-      return leadingNumber(s, &d) ? d != 0 : fallback;
+      return leadingNumber(cString(), &d) ? d != 0 : fallback;
     }
     default: return fallback;
   }
@@ -152,7 +125,7 @@ int64_t Value::asInt(int64_t fallback) const {
     case Type::Real: return clampToInt(real_);
     case Type::String: {
       int64_t v = 0;
-      return leadingInteger(asString(), &v) ? v : fallback;
+      return leadingInteger(cString(), &v) ? v : fallback;
     }
     default: return fallback;
   }
@@ -165,20 +138,32 @@ double Value::asDouble(double fallback) const {
     case Type::Real: return real_;
     case Type::String: {
       double d = 0;
-      return leadingNumber(asString(), &d) ? d : fallback;
+      return leadingNumber(cString(), &d) ? d : fallback;
     }
     default: return fallback;
   }
 }
 
 const std::string& Value::ArenaStringNode::materialize() const {
-  std::string* s = str.load(std::memory_order_acquire);
-  if (s) return *s;
-  auto* made = new std::string(view);
+  Made* m = made.load(std::memory_order_acquire);
+  if (m) return m->str;
+  auto* fresh = new Made{std::string(view())};
   // Another thread may have won the race; keep the first one published.
-  if (str.compare_exchange_strong(s, made, std::memory_order_acq_rel, std::memory_order_acquire)) return *made;
-  delete made;
-  return *s;
+  if (!made.compare_exchange_strong(m, fresh, std::memory_order_acq_rel, std::memory_order_acquire)) {
+    delete fresh;
+    return m->str;
+  }
+  auto& list = arena->made;
+  fresh->next = list.load(std::memory_order_relaxed);
+  while (!list.compare_exchange_weak(fresh->next, fresh, std::memory_order_release, std::memory_order_relaxed)) {
+  }
+  return fresh->str;
+}
+
+// Texts of a document are NUL-terminated in place; others are std::strings.
+const char* Value::cString() const {
+  if (node_->lazyString) return static_cast<const ArenaStringNode*>(node_)->data();
+  return static_cast<const StringNode*>(node_)->str.c_str();
 }
 
 const std::string& Value::asString() const {
@@ -189,7 +174,7 @@ const std::string& Value::asString() const {
 
 std::string_view Value::asStringView() const {
   if (type_ != Type::String) return {};
-  if (node_->lazyString) return static_cast<const ArenaStringNode*>(node_)->view;
+  if (node_->lazyString) return static_cast<const ArenaStringNode*>(node_)->view();
   return static_cast<const StringNode*>(node_)->str;
 }
 const Value::Array& Value::asArray() const {
@@ -221,7 +206,7 @@ size_t Value::size() const {
 
 std::string Value::description() const {
   switch (type_) {
-    case Type::String: return asString();
+    case Type::String: return std::string(asStringView());
     case Type::Bool: return bool_ ? "1" : "0";
     case Type::Int: return std::to_string(int_);
     case Type::Real: return formatNumber(real_);

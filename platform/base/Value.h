@@ -35,11 +35,26 @@ public:
   Value(std::string_view s);
   Value(Array a);
   Value(Dict d);
-  Value(const Value& other) noexcept;
-  Value(Value&& other) noexcept;
+  Value(const Value& other) noexcept : type_(other.type_), int_(other.int_) {
+    if (type_ >= Type::String) retain();
+  }
+  Value(Value&& other) noexcept : type_(other.type_), borrowed_(other.borrowed_), int_(other.int_) {
+    other.type_ = Type::Null;
+    other.borrowed_ = false;
+  }
   Value& operator=(const Value& other) noexcept;
-  Value& operator=(Value&& other) noexcept;
-  ~Value();
+  Value& operator=(Value&& other) noexcept {
+    if (this != &other) {
+      release();
+      type_ = other.type_;
+      borrowed_ = other.borrowed_;
+      int_ = other.int_;
+      other.type_ = Type::Null;
+      other.borrowed_ = false;
+    }
+    return *this;
+  }
+  ~Value() { release(); }
 
   Type type() const { return type_; }
   bool isNull() const { return type_ == Type::Null; }
@@ -83,7 +98,12 @@ private:
   struct DictNode;
   Value(Type type, Node* node, bool borrowed) noexcept : type_(type), borrowed_(borrowed), node_(node) {}
   void retain() const noexcept;
-  void release() noexcept;
+  // Scalars and children inside a document own nothing: the common case stays inline.
+  void release() noexcept {
+    if (type_ >= Type::String && !borrowed_) releaseNode();
+  }
+  void releaseNode() noexcept;
+  const char* cString() const;   // a string's text, NUL-terminated
   static void destroyNode(Node* node) noexcept;
 
   Type type_;
@@ -127,6 +147,7 @@ public:
   static const Dict& empty_dict();
 
 private:
+  friend class ValueArenaBuilder;
   struct Index;
   static constexpr size_t kIndexThreshold = 24;
   ptrdiff_t indexOf(std::string_view key) const;
@@ -137,26 +158,33 @@ private:
 };
 
 // Builds the values of one parsed document inside a shared arena (used by the
-// JSON reader). Values it hands out are borrowed until finish() adopts the root.
+// JSON reader; its inline parts live in ValueNodes.h). Values it hands out are
+// borrowed until finish() adopts the root.
 class ValueArenaBuilder {
 public:
-  explicit ValueArenaBuilder(size_t sizeHint);
+  // `textBase` is the decoder's buffer of unescaped texts: string values are
+  // kept as offsets into it and finish() copies the used part in one go.
+  ValueArenaBuilder(size_t sizeHint, const char* textBase);
   ~ValueArenaBuilder();
   ValueArenaBuilder(const ValueArenaBuilder&) = delete;
   ValueArenaBuilder& operator=(const ValueArenaBuilder&) = delete;
 
-  Value string(std::string_view s);
-  Value array(Value::Array&& a);
-  Value::Dict newDict(size_t reserve);
-  Value dict(Value::Dict&& d);
+  // `s` lies in the text buffer and is followed there by a NUL byte.
+  inline Value text(std::string_view s);
+  inline Value::Array& array(size_t reserve, Value* out);
+  inline Value::Dict& dict(size_t reserve, Value* out);
+  // append() does not look for `key`: the caller checks possible repeats with existing().
+  static inline Value* append(Value::Dict& d, std::string_view key);   // the new entry's value
+  static Value* existing(Value::Dict& d, std::string_view key);
+  void seal(const Value& dict, size_t longestKey);   // after the last append to the dict made by dict()
   Value finish(Value&& root);   // the returned value owns the arena
 
   struct Arena;
 
 private:
-  template <class N, class... A>
-  Value make(Value::Type type, A&&... args);
   Arena* arena_;
+  const char* textBase_;
+  size_t textEnd_ = 0;   // bytes of the text buffer in use
 };
 
 }  // namespace base
