@@ -104,6 +104,8 @@ void storeBenchPicture() {
     std::exit(1);
   }
   cache->cacheImage(image, kKey);
+  std::printf("disk-hit picture: %d x %d pixels, %zu bytes of JPEG on disk\n", image->pixelWidth(),
+              image->pixelHeight(), static_cast<size_t>(std::filesystem::file_size(cache->diskPathForKey(kKey))));
 }
 
 void BM_MemoryHit(benchmark::State& state) {
@@ -117,25 +119,32 @@ void BM_DiskHit(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(cache->getImageFromDiskByKey(kKey));
 }
 
-// The same file read and decoded straight with TurboJPEG into BGRA, nothing else.
+// gfx's own file decode of the same file: the part of a disk hit that is not the cache's.
+void BM_GfxDecodeFile(benchmark::State& state) {
+  const std::string path = ImageCacheQueue::sharedCache()->diskPathForKey(kKey);
+  for (auto _ : state) benchmark::DoNotOptimize(gfx::Image::decodeFile(path));
+}
+
+// The same file read and decoded straight with TurboJPEG into a new BGRA buffer, nothing else
+// (a new buffer each time, uninitialised, as every decoded picture needs its own pixels).
 void BM_RawTurboJpeg(benchmark::State& state) {
   const std::string path = ImageCacheQueue::sharedCache()->diskPathForKey(kKey);
   tjhandle tj = tjInitDecompress();
-  std::vector<uint8_t> pixels;
   for (auto _ : state) {
     const std::string bytes = readFile(path);
     int w = 0, h = 0, sub = 0, space = 0;
     auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     tjDecompressHeader3(tj, data, bytes.size(), &w, &h, &sub, &space);
-    pixels.resize(static_cast<size_t>(w) * h * 4);
-    tjDecompress2(tj, data, bytes.size(), pixels.data(), w, 0, h, TJPF_BGRA, 0);
-    benchmark::DoNotOptimize(pixels.data());
+    std::unique_ptr<unsigned char[]> pixels(new unsigned char[static_cast<size_t>(w) * h * 4]);
+    tjDecompress2(tj, data, bytes.size(), pixels.get(), w, 0, h, TJPF_BGRA, 0);
+    benchmark::DoNotOptimize(pixels.get());
   }
   tjDestroy(tj);
 }
 
 BENCHMARK(BM_MemoryHit)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DiskHit)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GfxDecodeFile)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawTurboJpeg)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 // Keeps each benchmark's median (ns per iteration) for the summary.
@@ -143,12 +152,14 @@ class MedianReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& run : runs) {
-      if (run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime() *
-                                              nanosPer(run.time_unit);
+      if (run.aggregate_name != "median") continue;
+      medians[run.run_name.function_name] = run.GetAdjustedRealTime() * nanosPer(run.time_unit);
+      cpuMedians[run.run_name.function_name] = run.GetAdjustedCPUTime() * nanosPer(run.time_unit);
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  std::map<std::string, double> medians;
+  std::map<std::string, double> medians;      // wall clock
+  std::map<std::string, double> cpuMedians;   // CPU time: steadier on a shared machine
 
 private:
   static double nanosPer(benchmark::TimeUnit unit) {
@@ -176,14 +187,27 @@ int main(int argc, char** argv) {
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  const double memory = reporter.medians["BM_MemoryHit"];
-  const double disk = reporter.medians["BM_DiskHit"];
-  const double raw = reporter.medians["BM_RawTurboJpeg"];
-  std::printf("\nmemory hit median:     %8.3f us   (goal <= 2 us: %s)\n", memory / 1e3, memory <= 2000 ? "met" : "MISSED");
-  std::printf("disk hit median:       %8.1f us\n", disk / 1e3);
-  std::printf("raw TurboJPEG median:  %8.1f us\n", raw / 1e3);
-  if (raw > 0) {
+  const auto median = [&](const char* name, bool cpu = false) {
+    const auto& table = cpu ? reporter.cpuMedians : reporter.medians;
+    const auto it = table.find(name);
+    return it == table.end() ? 0.0 : it->second;
+  };
+  const double memory = median("BM_MemoryHit");
+  const double disk = median("BM_DiskHit");
+  const double raw = median("BM_RawTurboJpeg");
+  std::printf("\n");
+  if (memory > 0) {
+    std::printf("memory hit median:     %8.3f us   (goal <= 2 us: %s)\n", memory / 1e3, memory <= 2000 ? "met" : "MISSED");
+  }
+  if (disk > 0 && raw > 0) {
+    std::printf("disk hit median:       %8.1f us\n", disk / 1e3);
+    std::printf("gfx decodeFile median: %8.1f us   (of which the cache adds the rest of a disk hit)\n",
+                median("BM_GfxDecodeFile") / 1e3);
+    std::printf("raw TurboJPEG median:  %8.1f us\n", raw / 1e3);
     std::printf("disk hit / raw decode: %8.2fx     (goal <= 1.3x: %s)\n", disk / raw, disk / raw <= 1.3 ? "met" : "MISSED");
+    const double cpuRatio = median("BM_DiskHit", true) / median("BM_RawTurboJpeg", true);
+    std::printf("  same, CPU time:      %8.2fx     (%.1f us vs %.1f us)\n", cpuRatio,
+                median("BM_DiskHit", true) / 1e3, median("BM_RawTurboJpeg", true) / 1e3);
   }
   std::printf("peak RSS at end: %.1f MiB\n", peakRssKiB() / 1024.0);
 
