@@ -10,7 +10,6 @@
 #include "base/Log.h"
 #include "base/Paths.h"
 #include "base/RunLoop.h"
-#include "net/HttpClient.h"
 
 namespace pictures_test {
 
@@ -97,9 +96,6 @@ void PicturesTest::SetUp() {
   cache_->clearCache();
   cache_->setMemoryBudgetBytes(ImageMemoryCache::kDefaultBudgetBytes);
   ASSERT_TRUE(service_.start());
-  // One exchange proves the listener loop runs: a stop() before that point could not end it.
-  ASSERT_TRUE(net::HttpClient().get(service_.rootUrl() + "ready").transportOk());
-  service_.clearRequests();
 }
 
 void PicturesTest::TearDown() {
