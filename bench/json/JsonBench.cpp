@@ -1,5 +1,7 @@
 // Decoding a 500-item feed answer into base::Value, beside simdjson's own DOM
 // parse of the same bytes (parser reused, input already padded). Prints the ratio.
+// The feed is a std::string with spare capacity, as network bodies are, so
+// parseJson reads it in place; a string_view (which must be copied) is shown too.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <simdjson.h>
@@ -52,6 +54,16 @@ void BM_ParseJsonToValue(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseJsonToValue);
 
+void BM_ParseJsonViewToValue(benchmark::State& state) {
+  for (auto _ : state) {
+    base::JsonResult r = base::parseJson(std::string_view(feed()));
+    if (!r.ok()) state.SkipWithError(r.error.c_str());
+    benchmark::DoNotOptimize(r.value);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * feed().size()));
+}
+BENCHMARK(BM_ParseJsonViewToValue);
+
 void BM_SimdjsonDom(benchmark::State& state) {
   simdjson::dom::parser parser;
   simdjson::padded_string padded(feed());
@@ -97,9 +109,15 @@ int printRatio() {
     if (!r.ok() || r.value["news_data"].size() != 500) std::abort();
     benchmark::DoNotOptimize(r);
   });
+  double view = medianMicros([&] {
+    auto r = base::parseJson(std::string_view(feed()));
+    if (!r.ok() || r.value["news_data"].size() != 500) std::abort();
+    benchmark::DoNotOptimize(r);
+  });
   double ratio = value / dom;
   fmt::print("feed: {} bytes, 500 items\nsimdjson DOM: {:.1f} us   parseJson->Value: {:.1f} us   ratio: {:.2f}x (goal <= 2x) {}\n",
              feed().size(), dom, value, ratio, ratio <= 2.0 ? "OK" : "ABOVE GOAL");
+  fmt::print("from a string_view (input copied): {:.1f} us   ratio: {:.2f}x\n", view, view / dom);
   return ratio <= 2.0 ? 0 : 1;
 }
 

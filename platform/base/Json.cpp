@@ -49,27 +49,56 @@ struct ThreadParser {
   }
 };
 
-void convertArray(ValueArenaBuilder& b, simdjson::dom::array arr, Value* out);
-void convertObject(ValueArenaBuilder& b, simdjson::dom::object obj, Value* out);
+// The document is read straight from simdjson's tape (its doc/tape.md): one
+// 64-bit word per value, the type in the top byte; numbers take a second word;
+// containers hold the index past their end and their element count; texts an
+// offset into the string buffer, where a 32-bit length precedes the bytes.
+struct Tape {
+  const uint64_t* words;
+  const char* strings;
 
-// Inlined into the container loops: most elements are texts and numbers.
-[[gnu::always_inline]] inline void convert(ValueArenaBuilder& b, simdjson::dom::element e, Value* out) {
-  using simdjson::dom::element_type;
-  switch (e.type()) {
-    case element_type::STRING: *out = b.text(e.get_string().value_unsafe()); break;
-    case element_type::INT64: *out = Value(e.get_int64().value_unsafe()); break;
-    case element_type::OBJECT: convertObject(b, e.get_object().value_unsafe(), out); break;
-    case element_type::ARRAY: convertArray(b, e.get_array().value_unsafe(), out); break;
-    case element_type::UINT64: *out = Value(static_cast<unsigned long long>(e.get_uint64().value_unsafe())); break;
-    case element_type::DOUBLE: *out = Value(e.get_double().value_unsafe()); break;
-    case element_type::BOOL: *out = Value(e.get_bool().value_unsafe()); break;
-    case element_type::NULL_VALUE: break;
+  static char type(uint64_t word) { return static_cast<char>(word >> 56); }
+  static size_t end(uint64_t word) { return static_cast<uint32_t>(word); }
+  static size_t count(uint64_t word) { return (word >> 32) & simdjson::internal::JSON_COUNT_MASK; }
+  std::string_view text(uint64_t word) const {
+    const char* at = strings + (word & simdjson::internal::JSON_VALUE_MASK);
+    uint32_t length;
+    std::memcpy(&length, at, sizeof length);
+    return {at + sizeof length, length};
+  }
+};
+
+void convertArray(ValueArenaBuilder& b, const Tape& t, size_t at, Value* out);
+void convertObject(ValueArenaBuilder& b, const Tape& t, size_t at, Value* out);
+
+// Decodes the value at tape index `at` into `out` (a null value) and returns
+// the index past it. Inlined into the container loops: most values are texts.
+[[gnu::always_inline]] inline size_t convert(ValueArenaBuilder& b, const Tape& t, size_t at, Value* out) {
+  uint64_t word = t.words[at];
+  switch (Tape::type(word)) {
+    case '"': *out = b.text(t.text(word)); return at + 1;
+    case '{': convertObject(b, t, at, out); return Tape::end(word);
+    case '[': convertArray(b, t, at, out); return Tape::end(word);
+    case 'l': *out = Value(static_cast<int64_t>(t.words[at + 1])); return at + 2;
+    case 'u': *out = Value(static_cast<unsigned long long>(t.words[at + 1])); return at + 2;
+    case 'd': {
+      double d;
+      std::memcpy(&d, &t.words[at + 1], sizeof d);
+      *out = Value(d);
+      return at + 2;
+    }
+    case 't': *out = Value(true); return at + 1;
+    case 'f': *out = Value(false); return at + 1;
+    default: return at + 1;   // null
   }
 }
 
-void convertArray(ValueArenaBuilder& b, simdjson::dom::array arr, Value* out) {
-  Value::Array& items = b.array(arr.size(), out);
-  for (simdjson::dom::element child : arr) convert(b, child, &items.emplace_back());
+// A saturated count (very big containers) only costs some regrowth.
+void convertArray(ValueArenaBuilder& b, const Tape& t, size_t at, Value* out) {
+  uint64_t word = t.words[at];
+  Value::Array& items = b.array(Tape::count(word), out);
+  size_t last = Tape::end(word) - 1;   // the closing ']'
+  for (size_t i = at + 1; i < last;) i = convert(b, t, i, &items.emplace_back());
 }
 
 // One bit of 64 for a key: its length and first eight bytes. The decoder's
@@ -82,15 +111,16 @@ uint64_t keyBit(std::string_view key) {
 }
 
 // The sketch of the keys seen sends only possible repeats through the lookup;
-// a repeated key keeps its first place and takes the last value. Values are
-// decoded straight into their entry: the dict was reserved for every field,
-// so entries stay put.
-void convertObject(ValueArenaBuilder& b, simdjson::dom::object obj, Value* out) {
-  Value::Dict& dict = b.dict(obj.size(), out);
+// a repeated key keeps its first place and takes the last value. Each value is
+// decoded straight into its entry (nothing else touches the dict meanwhile).
+void convertObject(ValueArenaBuilder& b, const Tape& t, size_t at, Value* out) {
+  uint64_t word = t.words[at];
+  Value::Dict& dict = b.dict(Tape::count(word), out);
+  size_t last = Tape::end(word) - 1;   // the closing '}'
   uint64_t seen = 0;
   size_t longestKey = 0;
-  for (simdjson::dom::key_value_pair field : obj) {
-    std::string_view key = field.key;
+  for (size_t i = at + 1; i < last;) {
+    std::string_view key = t.text(t.words[i]);
     longestKey = std::max(longestKey, key.size());
     uint64_t bit = keyBit(key);
     Value* slot = (seen & bit) ? ValueArenaBuilder::existing(dict, key) : nullptr;
@@ -100,7 +130,7 @@ void convertObject(ValueArenaBuilder& b, simdjson::dom::object obj, Value* out) 
       seen |= bit;
       slot = ValueArenaBuilder::append(dict, key);
     }
-    convert(b, field.value, slot);
+    i = convert(b, t, i + 1, slot);
   }
   b.seal(*out, longestKey);
 }
@@ -110,15 +140,16 @@ JsonResult parse(std::string_view text, bool padded) {
   thread_local ThreadParser tp;
   JsonResult result;
   const char* input = padded ? text.data() : tp.pad(text);
-  simdjson::dom::element root;
-  simdjson::error_code code = tp.parser.parse(input, text.size(), false).get(root);
+  simdjson::error_code code = tp.parser.parse(input, text.size(), false).error();
   if (code != simdjson::SUCCESS) {
     result.error = std::string("JSON: ") + simdjson::error_message(code);
   } else {
+    const simdjson::dom::document& doc = tp.parser.doc;
+    Tape tape{doc.tape.get(), reinterpret_cast<const char*>(doc.string_buf.get())};
     // About four bytes of nodes per byte of text for typical answers.
-    ValueArenaBuilder builder(text.size() * 4, reinterpret_cast<const char*>(tp.parser.doc.string_buf.get()));
+    ValueArenaBuilder builder(text.size() * 4, tape.strings);
     Value top;
-    convert(builder, root, &top);
+    convert(builder, tape, 1, &top);   // tape[0] is the root marker
     result.value = builder.finish(std::move(top));
   }
   tp.shrink();

@@ -116,8 +116,18 @@ inline Value::Array& ValueArenaBuilder::array(size_t reserve, Value* out) {
   return node->dict;
 }
 
-inline Value* ValueArenaBuilder::append(Value::Dict& d, std::string_view key) {
-  return &d.entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple()).second;
+// Keys are short. The decoder's text buffer is padded, so a short key is
+// copied as a fixed 15 bytes (a couple of moves instead of a call) and then
+// cut to its length.
+[[gnu::always_inline]] inline Value* ValueArenaBuilder::append(Value::Dict& d, std::string_view key) {
+  constexpr size_t kShort = 15;
+  if (key.size() > kShort) {
+    return &d.entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple()).second;
+  }
+  auto& entry = d.entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key.data(), kShort),
+                                        std::forward_as_tuple());
+  entry.first.resize(key.size());
+  return &entry.second;
 }
 
 template <class N>

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "base/Json.h"
@@ -126,4 +128,77 @@ TEST(Json, DuplicateKeysKeepTheLastValue) {
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(2u, r.value.size());
   EXPECT_EQ(3, r.value["a"].asInt());
+}
+
+TEST(Json, RepeatedKeysInSmallAndIndexedDicts) {
+  // "time"/"type" share length and first letter; the 30-key dict is past the
+  // size where dicts keep a hash index.
+  std::string big = "{";
+  for (int i = 0; i < 30; ++i) big += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+  big += R"("k3":"again","k29":-1})";
+  struct Case {
+    std::string text;
+    std::string key;
+    std::string want;
+    size_t size;
+  } cases[] = {
+      {R"({"time":"t","type":"news","time":"late"})", "time", "late", 2},
+      {R"({"type":"x","time":"t"})", "type", "x", 2},
+      {R"({"a":1,"a":{"b":[2]},"a":[3,4]})", "a", "[3,4]", 1},
+      {big, "k3", "again", 30},
+      {big, "k29", "-1", 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto r = parseJson(c.text);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(c.size, r.value.size());
+    EXPECT_EQ(c.want, r.value[c.key].description());
+  }
+  auto r = parseJson(big);
+  for (int i = 0; i < 30; ++i) EXPECT_NE(nullptr, r.value.find("k" + std::to_string(i))) << i;
+  EXPECT_EQ("k0", r.value.asDict().begin()->first);   // a repeat keeps its first place
+}
+
+TEST(Json, DocumentTextsAndKeysOfEveryLength) {
+  std::string longKey(40, 'k');
+  std::string longText(300, 'x');
+  std::string text = R"({")" + longKey + R"(":")" + longText + R"(","":"e","n":" 42abc","r":"2.5e1","b":"yes","u":"\u00e9"})";
+  for (bool spare : {false, true}) {
+    std::string owned = text;
+    if (spare) owned.reserve(owned.size() + 200);   // read in place
+    else owned.shrink_to_fit();
+    auto r = parseJson(owned);
+    ASSERT_TRUE(r.ok()) << r.error;
+    const Value& v = r.value;
+    EXPECT_EQ(longText, v[longKey].asString());
+    EXPECT_EQ(longText, v[longKey].asStringView());
+    EXPECT_EQ("e", v[""].asString());
+    EXPECT_EQ(42, v["n"].asInt());
+    EXPECT_EQ(25.0, v["r"].asDouble());
+    EXPECT_TRUE(v["b"].asBool());
+    EXPECT_EQ("é", v["u"].asString());
+    EXPECT_EQ(v, parseJson(toJson(v)).value);
+  }
+}
+
+TEST(Json, DocumentPartsOutliveTheResultAndShareAcrossThreads) {
+  std::string title(64, 't');
+  std::vector<Value> kept;
+  {
+    auto r = parseJson(R"({"items":[{"title":")" + title + R"("},{"title":"short"}],"n":1})");
+    ASSERT_TRUE(r.ok()) << r.error;
+    kept = {r.value["items"][0]["title"], r.value["items"][1], r.value["items"]};
+  }
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([kept, &title] {
+      for (int i = 0; i < 1000; ++i) {
+        Value copy = kept[0];
+        if (copy.asString() != title || kept[1]["title"].asString() != "short") std::abort();
+      }
+    });
+  }
+  kept.clear();   // the threads' copies keep the document alive
+  for (auto& t : threads) t.join();
 }
