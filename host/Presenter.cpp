@@ -1,70 +1,116 @@
 #include "Presenter.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cmath>
 
 #include <fmt/format.h>
 
 namespace host {
+namespace {
+
+// SDL2 is opened at run time when a window is asked for: linked in, it maps some thirty
+// libraries (audio, Wayland, X11) into every start, headless runs and tests included.
+struct SdlApi {
+#define TALUNO_SDL_FUNCTIONS(X)                                                                                    \
+  X(SDL_SetHint) X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_GetError) X(SDL_CreateWindow) X(SDL_DestroyWindow) \
+  X(SDL_CreateRenderer) X(SDL_DestroyRenderer) X(SDL_CreateTexture) X(SDL_DestroyTexture) X(SDL_UpdateTexture)      \
+  X(SDL_RenderClear) X(SDL_RenderCopy) X(SDL_RenderPresent) X(SDL_StartTextInput) X(SDL_StopTextInput)             \
+  X(SDL_PollEvent) X(SDL_GetMouseState)
+#define TALUNO_SDL_POINTER(name) decltype(&::name) name = nullptr;
+  TALUNO_SDL_FUNCTIONS(TALUNO_SDL_POINTER)
+#undef TALUNO_SDL_POINTER
+};
+
+// The table once loaded, or null with the reason in `error`. The library stays mapped for
+// the life of the process, as SDL expects.
+const SdlApi* loadSdl(std::string* error) {
+  static SdlApi api;
+  static std::string failure;
+  static const bool loaded = [] {
+    void* lib = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+      const char* why = dlerror();
+      failure = fmt::format("cannot load SDL2: {}", why ? why : "unknown error");
+      return false;
+    }
+#define TALUNO_SDL_RESOLVE(name)                                                 \
+  api.name = reinterpret_cast<decltype(api.name)>(dlsym(lib, #name));            \
+  if (!api.name) {                                                               \
+    failure = fmt::format("cannot load SDL2: {} is missing", #name);             \
+    return false;                                                                \
+  }
+    TALUNO_SDL_FUNCTIONS(TALUNO_SDL_RESOLVE)
+#undef TALUNO_SDL_RESOLVE
+    return true;
+  }();
+  if (!loaded && error) *error = failure;
+  return loaded ? &api : nullptr;
+}
+
+const SdlApi& sdl() { return *loadSdl(nullptr); }   // only once a Presenter exists
+
+}  // namespace
 
 struct Presenter::Sdl {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   ~Sdl() {
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (texture) sdl().SDL_DestroyTexture(texture);
+    if (renderer) sdl().SDL_DestroyRenderer(renderer);
+    if (window) sdl().SDL_DestroyWindow(window);
+    sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 };
 
 std::unique_ptr<Presenter> Presenter::open(const std::string& title, float width, float height, float scale,
                                            std::string* error) {
+  if (!loadSdl(error)) return nullptr;
   auto fail = [&](const char* what) -> std::unique_ptr<Presenter> {
-    if (error) *error = fmt::format("{}: {}", what, SDL_GetError());
+    if (error) *error = fmt::format("{}: {}", what, sdl().SDL_GetError());
     return nullptr;
   };
   // The window shows 1:1 pixels; keep SDL from scaling behind our back.
-  SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
+  sdl().SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "1");
+  if (sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
   std::unique_ptr<Presenter> p(new Presenter());
   p->sdl_ = std::make_unique<Sdl>();
   p->scale_ = scale;
   p->pixelWidth_ = int(std::lround(width * scale));
   p->pixelHeight_ = int(std::lround(height * scale));
   auto& s = *p->sdl_;
-  s.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, p->pixelWidth_,
+  s.window = sdl().SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, p->pixelWidth_,
                               p->pixelHeight_, SDL_WINDOW_SHOWN);
   if (!s.window) return fail("cannot open the window");
-  s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+  s.renderer = sdl().SDL_CreateRenderer(s.window, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (!s.renderer) s.renderer = sdl().SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
   if (!s.renderer) return fail("cannot create a renderer");
   // Cairo's ARGB32 is SDL's ARGB8888 on a little-endian machine: no conversion needed.
-  s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, p->pixelWidth_,
+  s.texture = sdl().SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, p->pixelWidth_,
                                 p->pixelHeight_);
   if (!s.texture) return fail("cannot create the screen texture");
-  SDL_StartTextInput();
+  sdl().SDL_StartTextInput();
   return p;
 }
 
 Presenter::~Presenter() {
-  if (sdl_) SDL_StopTextInput();
+  if (sdl_) sdl().SDL_StopTextInput();
 }
 
 void Presenter::present(const unsigned char* pixels, int stride) {
-  SDL_UpdateTexture(sdl_->texture, nullptr, pixels, stride);
-  SDL_RenderClear(sdl_->renderer);
-  SDL_RenderCopy(sdl_->renderer, sdl_->texture, nullptr, nullptr);
-  SDL_RenderPresent(sdl_->renderer);
+  sdl().SDL_UpdateTexture(sdl_->texture, nullptr, pixels, stride);
+  sdl().SDL_RenderClear(sdl_->renderer);
+  sdl().SDL_RenderCopy(sdl_->renderer, sdl_->texture, nullptr, nullptr);
+  sdl().SDL_RenderPresent(sdl_->renderer);
 }
 
 gfx::Point Presenter::toPoints(int x, int y) const { return {float(x) / scale_, float(y) / scale_}; }
 
 bool Presenter::pollEvents(const PresenterInput& in) {
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  while (sdl().SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
         open_ = false;
@@ -87,7 +133,7 @@ bool Presenter::pollEvents(const PresenterInput& in) {
         break;
       case SDL_MOUSEWHEEL: {
         int mx = 0, my = 0;
-        SDL_GetMouseState(&mx, &my);
+        sdl().SDL_GetMouseState(&mx, &my);
         // One notch scrolls 40 points; wheel up shows what is above (content moves down).
         float sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? 1.f : -1.f;
         if (in.wheel) in.wheel(toPoints(mx, my), sign * -float(e.wheel.x) * 40.f, sign * float(e.wheel.y) * 40.f);
