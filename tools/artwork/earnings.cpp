@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "Artwork.h"
 #include "gfx/Canvas.h"
 #include "gfx/Color.h"
 #include "gfx/Font.h"
@@ -22,11 +23,7 @@ using gfx::Color;
 using gfx::Point;
 using gfx::Rect;
 
-struct Artwork {
-  std::string name;  // without ".png"
-  float width, height;
-  std::function<void(Canvas&)> draw;
-};
+using artwork::Artwork;
 
 const Color kPage = Color::fromHex(0x1B1C20);
 const Color kPanel = Color::fromHex(0x26272C);
@@ -127,32 +124,6 @@ std::vector<Artwork> artworks() {
   };
 }
 
-bool render(const Artwork& art, float scale, const std::string& path) {
-  gfx::Surface surface(static_cast<int>(art.width * scale + 0.5f), static_cast<int>(art.height * scale + 0.5f));
-  Canvas canvas(surface, scale);
-  art.draw(canvas);
-  return surface.writePng(path);
-}
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
-    return 2;
-  }
-  std::string folder = argv[1];
-  int failures = 0;
-  for (const Artwork& art : artworks()) {
-    for (float scale : {1.0f, 2.0f}) {
-      std::string path = fmt::format("{}/{}{}.png", folder, art.name, scale > 1 ? "@2x" : "");
-      if (!render(art, scale, path)) {
-        std::fprintf(stderr, "could not write %s\n", path.c_str());
-        ++failures;
-      } else {
-        std::printf("%s\n", path.c_str());
-      }
-    }
-  }
-  return failures == 0 ? 0 : 1;
-}
+int main(int argc, char** argv) { return artwork::writeAll(argc, argv, artworks()); }
