@@ -24,7 +24,7 @@ void Animator::watch(const std::shared_ptr<View>& view) {
   for (auto& w : watched_)
     if (w.lock() == view) return;
   watched_.push_back(view);
-  view->setNeedsDisplay();
+  view->setNeedsFullDisplay();   // the areas it passes through are not tracked
   ensureTicker();
 }
 
@@ -42,7 +42,7 @@ bool Animator::tick(double now) {
   for (auto& w : watched_) {
     auto v = w.lock();
     if (!v) continue;
-    v->setNeedsDisplay();
+    v->setNeedsFullDisplay();
     if (v->pruneAnimations(now)) still.push_back(w);
   }
   watched_ = std::move(still);

@@ -25,7 +25,8 @@ std::optional<gfx::Point> KeyframeAnimation::valueAt(double now) const {
   return values[n - 1];
 }
 
-void Layer::changed() { view_.setNeedsDisplay(); }
+// Shadows and borders reach outside the view by amounts that change here: redraw everything.
+void Layer::changed() { view_.setNeedsFullDisplay(); }
 
 void Layer::setCornerRadius(float r) {
   if (r == cornerRadius_) return;

@@ -7,6 +7,7 @@
 #include "gfx/Canvas.h"
 #include "ui/Animation.h"
 #include "ui/Animator.h"
+#include "ui/Window.h"
 
 namespace ui {
 
@@ -53,9 +54,9 @@ void ScrollView::notifyDidScroll() {
 
 void ScrollView::setOffsetInternal(gfx::Point offset, bool notify) {
   if (offset == offset_) return;
+  if (Window* w = window()) w->willScroll(*this);
   offset_ = offset;
   didChangeContentOffset();
-  setNeedsDisplay();
   if (notify) notifyDidScroll();
 }
 

@@ -23,6 +23,7 @@ View::~View() {
 
 void View::setFrame(gfx::Rect frame) {
   if (frame == frame_) return;
+  setNeedsDisplay();   // where it was
   willChangeAnimatedProperty(Property::Frame);
   gfx::Size oldSize = frame_.size;
   frame_ = frame;
@@ -107,7 +108,7 @@ void View::insertAt(const std::shared_ptr<View>& view, size_t index) {
     subviews_.erase(it);
     if (index > from) --index;
     subviews_.insert(subviews_.begin() + static_cast<long>(std::min(index, subviews_.size())), keep);
-    setNeedsDisplay();
+    view->setNeedsDisplay();
     return;
   }
   std::shared_ptr<View> keep = view;
@@ -116,7 +117,7 @@ void View::insertAt(const std::shared_ptr<View>& view, size_t index) {
   subviews_.insert(subviews_.begin() + static_cast<long>(std::min(index, subviews_.size())), keep);
   if (view->window() != oldWindow) view->notifyMovedToWindow();
   didAddSubview(*view);
-  setNeedsDisplay();
+  view->setNeedsDisplay();
 }
 
 void View::addSubview(const std::shared_ptr<View>& view) { insertAt(view, subviews_.size()); }
@@ -152,7 +153,7 @@ void View::removeFromSuperview() {
   std::shared_ptr<View> keep = weak_from_this().lock();
   auto it = std::find_if(parent->subviews_.begin(), parent->subviews_.end(),
                          [this](const std::shared_ptr<View>& v) { return v.get() == this; });
-  parent->setNeedsDisplay();
+  setNeedsDisplay();   // the area it leaves
   parent_ = nullptr;
   if (it != parent->subviews_.end()) parent->subviews_.erase(it);
   if (w) notifyMovedToWindow();
@@ -358,7 +359,14 @@ gfx::Rect View::presentationFrameInWindow() const {
 void View::setNeedsDisplay() {
   const View* v = this;
   while (v->parent_) v = v->parent_;
-  if (auto* w = dynamic_cast<Window*>(const_cast<View*>(v))) w->markDirty();
+  auto* w = dynamic_cast<Window*>(const_cast<View*>(v));
+  if (!w) return;
+  if (w == this) return w->markDirty();
+  w->invalidateView(*this);
+}
+
+void View::setNeedsFullDisplay() {
+  if (Window* w = window()) w->markDirty();
 }
 
 void View::render(gfx::Canvas& canvas) {
@@ -372,14 +380,38 @@ void View::render(gfx::Canvas& canvas) {
 
   canvas.save();
   canvas.translate(f.x(), f.y());
+  // Only what meets the clip is painted: a repaint of a small area skips everything else.
+  const gfx::Rect clip = canvas.clipBounds();
+  if (!paintedArea(local).intersects(clip) && (layer_.masksToBounds() || subviews_.empty())) {
+    canvas.restore();
+    return;
+  }
+  renderClipped(canvas, local, a, radius, clip);
+  canvas.restore();
+}
+
+// Everything the view paints itself (shadow, background, drawing, border), in its own coordinates.
+gfx::Rect View::paintedArea(const gfx::Rect& local) const {
+  constexpr float kSpill = 2;   // antialiased edges and text shadows
+  gfx::Rect r = local;
+  if (layer_.hasShadow()) {
+    float blur = std::max(layer_.shadowRadius(), 0.0f);
+    gfx::Size off = layer_.shadowOffset();
+    r = r.united(layer_.shadowPath().value_or(local).offsetBy(off.width, off.height).insetBy(-blur, -blur));
+  }
+  return r.insetBy(-kSpill, -kSpill);
+}
+
+void View::renderClipped(gfx::Canvas& canvas, const gfx::Rect& local, float a, float radius, const gfx::Rect& clip) {
+  const bool paintsSelf = paintedArea(local).intersects(clip);
   bool group = a < 0.999f;
   if (group) canvas.beginLayer(a);
-  if (layer_.hasShadow()) {
+  if (paintsSelf && layer_.hasShadow()) {
     gfx::Rect shape = layer_.shadowPath().value_or(local);
     gfx::Color c = layer_.shadowColor();
     canvas.drawShadow(shape, radius, c.withAlpha(c.a * layer_.shadowOpacity()), layer_.shadowOffset(), layer_.shadowRadius());
   }
-  if (backgroundColor_ && backgroundColor_->a > 0) {
+  if (paintsSelf && backgroundColor_ && backgroundColor_->a > 0) {
     if (radius > 0)
       canvas.fillRoundedRect(local, radius, *backgroundColor_);
     else
@@ -392,20 +424,19 @@ void View::render(gfx::Canvas& canvas) {
     else
       canvas.clip(local);
   }
-  draw(canvas);
-  if (!subviews_.empty()) {
+  if (paintsSelf) draw(canvas);
+  if (!subviews_.empty() && !(layer_.masksToBounds() && !local.intersects(clip))) {
     gfx::Point origin = presentationBoundsOrigin();
     canvas.translate(-origin.x, -origin.y);
     for (auto& child : std::vector<std::shared_ptr<View>>(subviews_)) child->render(canvas);
   }
   canvas.restore();
-  if (layer_.borderWidth() > 0 && layer_.borderColor().a > 0) {
+  if (paintsSelf && layer_.borderWidth() > 0 && layer_.borderColor().a > 0) {
     float bw = layer_.borderWidth();
     canvas.strokeRoundedRect({bw / 2, bw / 2, local.width() - bw, local.height() - bw}, std::max(0.0f, radius - bw / 2), bw,
                              layer_.borderColor());
   }
   if (group) canvas.endLayer();
-  canvas.restore();
 }
 
 void View::dumpFields(base::Value::Dict&) const {}

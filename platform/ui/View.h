@@ -142,7 +142,10 @@ public:
   gfx::Rect presentationFrameInWindow() const;
 
   // --- Drawing ---
-  void setNeedsDisplay();   // marks the window dirty
+  // Marks what the view draws as changed; call before and after a change that moves it.
+  void setNeedsDisplay();
+  // Marks the whole window changed: for changes whose old area is not known (animations).
+  void setNeedsFullDisplay();
   // Draws this view and its subviews; the canvas origin is the parent's bounds origin.
   void render(gfx::Canvas& canvas);
 
@@ -195,6 +198,8 @@ private:
   };
   friend class AnimationTransaction;
   void insertAt(const std::shared_ptr<View>& view, size_t index);
+  gfx::Rect paintedArea(const gfx::Rect& local) const;
+  void renderClipped(gfx::Canvas& canvas, const gfx::Rect& local, float alpha, float radius, const gfx::Rect& clip);
   void resizeSubviews(gfx::Size oldSize);
   void autoresize(gfx::Size oldParent, gfx::Size newParent);
   void notifyMovedToWindow();

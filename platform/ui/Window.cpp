@@ -1,5 +1,6 @@
 #include "ui/Window.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/RunLoop.h"
@@ -183,12 +184,85 @@ void Window::key(Key k) {
 
 // ---------------------------------------------------------------- drawing
 
-bool Window::render(gfx::Surface& surface, bool force) {
-  if (!dirty_ && !force) return false;
-  dirty_ = false;
+void Window::invalidateView(const View& view) {
+  if (dirty_) return;
+  damage_.addView(view);
+  if (damage_.overflowed()) dirty_ = true;
+}
+
+void Window::willScroll(const ScrollView& scrollView) {
+  if (!dirty_) damage_.willScroll(scrollView);
+}
+
+namespace {
+constexpr int kSamples = 16;
+// Past this share of the screen one full pass is cheaper than several clipped ones.
+constexpr float kFullPassShare = 0.6f;
+
+// Pixel-aligned, merged where they overlap.
+std::vector<gfx::Rect> mergeRects(std::vector<gfx::Rect> rects, float scale) {
+  for (auto& r : rects) {
+    float x0 = std::floor(r.minX() * scale) / scale, y0 = std::floor(r.minY() * scale) / scale;
+    float x1 = std::ceil(r.maxX() * scale) / scale, y1 = std::ceil(r.maxY() * scale) / scale;
+    r = {x0, y0, x1 - x0, y1 - y0};
+  }
+  std::erase_if(rects, [](const gfx::Rect& r) { return r.isEmpty(); });
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < rects.size() && !merged; ++i)
+      for (size_t j = i + 1; j < rects.size() && !merged; ++j)
+        if (rects[i].intersects(rects[j])) {
+          rects[i] = rects[i].united(rects[j]);
+          rects.erase(rects.begin() + static_cast<long>(j));
+          merged = true;
+        }
+  }
+  return rects;
+}
+}  // namespace
+
+bool Window::holdsLastFrame(const gfx::Surface& surface) const {
+  if (&surface != lastSurface_ || scale_ != lastScale_ || lastSamples_.size() != kSamples) return false;
+  for (int i = 0; i < kSamples; ++i)
+    if (surface.pixelAt(surface.pixelWidth() * i / kSamples, surface.pixelHeight() * i / kSamples) != lastSamples_[size_t(i)])
+      return false;
+  return true;
+}
+
+void Window::rememberFrame(const gfx::Surface& surface) {
+  lastSurface_ = &surface;
+  lastScale_ = scale_;
+  lastSamples_.clear();
+  for (int i = 0; i < kSamples; ++i)
+    lastSamples_.push_back(surface.pixelAt(surface.pixelWidth() * i / kSamples, surface.pixelHeight() * i / kSamples));
+}
+
+void Window::repaint(gfx::Surface& surface, std::vector<gfx::Rect> rects) {
   gfx::Canvas canvas(surface, scale_);
-  canvas.clear(gfx::Color::black());
-  View::render(canvas);
+  float area = 0;
+  for (const auto& r : rects) area += r.width() * r.height();
+  if (area > kFullPassShare * bounds().width() * bounds().height()) rects = {bounds()};
+  for (const auto& r : rects) {
+    canvas.save();
+    canvas.clip(r);
+    canvas.clear(gfx::Color::black());
+    View::render(canvas);
+    canvas.restore();
+  }
+}
+
+bool Window::render(gfx::Surface& surface, bool force) {
+  if (!needsDisplay() && !force) return false;
+  if (dirty_ || force || !holdsLastFrame(surface)) {
+    gfx::Canvas canvas(surface, scale_);
+    canvas.clear(gfx::Color::black());
+    View::render(canvas);
+  } else {
+    repaint(surface, mergeRects(damage_.resolve(*this, surface, scale_), scale_));
+  }
+  dirty_ = false;
+  damage_.clear();
+  rememberFrame(surface);
   ++renderCount_;
   return true;
 }

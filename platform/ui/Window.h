@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/Damage.h"
 #include "ui/View.h"
 
 namespace gfx {
@@ -53,10 +54,16 @@ public:
   static constexpr float kDragThreshold = 10;
 
   // --- Drawing ---
-  bool needsDisplay() const { return dirty_; }
+  bool needsDisplay() const { return dirty_ || !damage_.isEmpty(); }
+  // Everything is redrawn next time.
   void markDirty() { dirty_ = true; }
-  // Redraws everything into `surface` (sized pixels = points x scale) when dirty, or when
-  // `force`; returns whether it drew.
+  // Only what `view` draws changed (call before and after it moves); views call this from setNeedsDisplay.
+  void invalidateView(const View& view);
+  // Call before a scroll view's offset changes: its drawn pixels may then be moved instead of redrawn.
+  void willScroll(const ScrollView& scrollView);
+  // Draws into `surface` (sized pixels = points x scale) when something changed, or when
+  // `force`; returns whether it drew. Drawing into the same surface as last time repaints
+  // only what changed; any other surface, or `force`, gets everything.
   bool render(gfx::Surface& surface, bool force = false);
   float scale() const { return scale_; }
   void setScale(float s) { scale_ = s; dirty_ = true; }
@@ -80,6 +87,9 @@ private:
   };
   Touch makeTouch(gfx::Point p) const;
   std::shared_ptr<ScrollView> pickScrollView(gfx::Point delta) const;
+  bool holdsLastFrame(const gfx::Surface& surface) const;
+  void rememberFrame(const gfx::Surface& surface);
+  void repaint(gfx::Surface& surface, std::vector<gfx::Rect> rects);
 
   std::shared_ptr<ViewController> root_;
   bool visible_ = false;
@@ -87,6 +97,11 @@ private:
   std::shared_ptr<Keyboard> keyboard_;
   std::optional<TouchState> touch_;
   bool dirty_ = true;
+  Damage damage_;
+  // The surface drawn last and a few of its pixels, to tell it still holds that drawing.
+  const gfx::Surface* lastSurface_ = nullptr;
+  float lastScale_ = 0;
+  std::vector<uint32_t> lastSamples_;
   float scale_ = 2;
   int renderCount_ = 0;
 };
