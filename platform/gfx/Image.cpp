@@ -23,7 +23,15 @@ void setError(std::string* error, std::string message) {
 
 }  // namespace
 
-Image::Image(PrivateTag, int pixelWidth, int pixelHeight, float scale, std::vector<uint32_t> pixels, std::string name)
+Image::Image(PrivateTag tag, int pixelWidth, int pixelHeight, float scale, std::vector<uint32_t> pixels, std::string name)
+    : Image(tag, pixelWidth, pixelHeight, scale, std::shared_ptr<const uint32_t[]>(), std::move(name)) {
+  // The vector moves into the owner; its buffer, and so the aliased pointer, stays put.
+  auto owner = std::make_shared<const std::vector<uint32_t>>(std::move(pixels));
+  pixels_ = std::shared_ptr<const uint32_t[]>(owner, owner->data());
+}
+
+Image::Image(PrivateTag, int pixelWidth, int pixelHeight, float scale, std::shared_ptr<const uint32_t[]> pixels,
+             std::string name)
     : pixelWidth_(pixelWidth), pixelHeight_(pixelHeight), scale_(scale), pixels_(std::move(pixels)), name_(std::move(name)) {}
 
 ImagePtr Image::decode(std::span<const uint8_t> bytes, std::string* error) {
@@ -85,14 +93,16 @@ std::vector<uint8_t> Image::encodeJpeg(float quality) const {
 std::vector<uint8_t> Image::encodePng() const { return codec::encodePng(pixels(), pixelWidth_, pixelHeight_); }
 
 ImagePtr Image::resized(int pixelWidth, int pixelHeight, float scale) const {
+  if (!(scale > 0)) return nullptr;
   if (pixelWidth == pixelWidth_ && pixelHeight == pixelHeight_) {
-    return fromPixels(pixelWidth, pixelHeight, scale, pixels_);
+    // Pixels never change, so the copy shares them.
+    return std::make_shared<const Image>(PrivateTag{}, pixelWidth, pixelHeight, scale, pixels_, std::string());
   }
-  if (!codec::sizeAllowed(pixelWidth, pixelHeight, nullptr) || !(scale > 0)) return nullptr;
+  if (!codec::sizeAllowed(pixelWidth, pixelHeight, nullptr)) return nullptr;
   std::vector<uint32_t> out(static_cast<size_t>(pixelWidth) * pixelHeight);
   // Cairo only reads the source surface; the const_cast never leads to a write.
   cairo_surface_t* source = cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(pixels_.data())), CAIRO_FORMAT_ARGB32, pixelWidth_,
+      reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(pixels_.get())), CAIRO_FORMAT_ARGB32, pixelWidth_,
       pixelHeight_, stride());
   cairo_surface_t* target = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(out.data()),
                                                                 CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight, pixelWidth * 4);

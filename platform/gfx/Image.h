@@ -46,7 +46,7 @@ public:
   float scale() const { return scale_; }
   int pixelWidth() const { return pixelWidth_; }
   int pixelHeight() const { return pixelHeight_; }
-  const uint32_t* pixels() const { return pixels_.data(); }
+  const uint32_t* pixels() const { return pixels_.get(); }
   int stride() const { return pixelWidth_ * 4; }  // bytes per row
   uint32_t pixelAt(int x, int y) const { return pixels_[static_cast<size_t>(y) * pixelWidth_ + x]; }
   std::string name() const { return name_; }
@@ -64,6 +64,8 @@ public:
   // Use the static factories; public only for std::make_shared.
   struct PrivateTag {};
   Image(PrivateTag, int pixelWidth, int pixelHeight, float scale, std::vector<uint32_t> pixels, std::string name);
+  Image(PrivateTag, int pixelWidth, int pixelHeight, float scale, std::shared_ptr<const uint32_t[]> pixels,
+        std::string name);
 
 private:
   static ImagePtr decodeAs(std::span<const uint8_t> bytes, float scale, std::string name, std::string* error);
@@ -72,7 +74,9 @@ private:
   int pixelWidth_;
   int pixelHeight_;
   float scale_;
-  std::vector<uint32_t> pixels_;
+  // Never written after construction, so copies of an Image may share it. Decoded pictures get
+  // a buffer the decoder fills without zeroing it first; fromPixels keeps the caller's vector.
+  std::shared_ptr<const uint32_t[]> pixels_;
   std::string name_;
 };
 

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <span>
 
 #include "gfx/Image.h"
 
@@ -28,6 +29,19 @@ struct TjDeleter {
 };
 using TjHandle = std::unique_ptr<void, TjDeleter>;
 
+// One decompressor per thread, made on first use: creating one per picture is a measurable part
+// of a small decode. A header read that fails leaves the handle mid-parse (the next header would
+// be read from that stale state), so any failure discards it and the next call makes a new one.
+TjHandle& threadDecompressor() {
+  thread_local TjHandle handle;
+  if (!handle) handle.reset(tjInitDecompress());
+  return handle;
+}
+
+std::shared_ptr<uint32_t[]> uninitialisedPixels(int width, int height) {
+  return std::make_shared_for_overwrite<uint32_t[]>(static_cast<size_t>(width) * height);
+}
+
 }  // namespace
 
 bool sizeAllowed(int64_t width, int64_t height, std::string* error) {
@@ -44,7 +58,8 @@ bool sizeAllowed(int64_t width, int64_t height, std::string* error) {
 }
 
 std::optional<Pixels> decodeJpeg(std::span<const uint8_t> bytes, std::string* error) {
-  TjHandle tj(tjInitDecompress());
+  TjHandle& handle = threadDecompressor();
+  tjhandle tj = handle.get();
   if (!tj) {
     setError(error, "JPEG decoder unavailable");
     return std::nullopt;
@@ -52,20 +67,22 @@ std::optional<Pixels> decodeJpeg(std::span<const uint8_t> bytes, std::string* er
   auto* data = const_cast<unsigned char*>(bytes.data());
   auto size = static_cast<unsigned long>(bytes.size());
   int width = 0, height = 0, subsampling = 0, colorspace = 0;
-  if (tjDecompressHeader3(tj.get(), data, size, &width, &height, &subsampling, &colorspace) != 0) {
-    setError(error, fmt::format("bad JPEG header: {}", tjGetErrorStr2(tj.get())));
+  if (tjDecompressHeader3(tj, data, size, &width, &height, &subsampling, &colorspace) != 0) {
+    setError(error, fmt::format("bad JPEG header: {}", tjGetErrorStr2(tj)));
+    handle.reset();
     return std::nullopt;
   }
   if (!sizeAllowed(width, height, error)) return std::nullopt;
-  Pixels out{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
+  Pixels out{width, height, uninitialisedPixels(width, height)};
   // TJFLAG_LIMITSCANS refuses progressive files with absurd scan counts (CPU bombs).
-  int rc = tjDecompress2(tj.get(), data, size, reinterpret_cast<unsigned char*>(out.data.data()), width,
+  int rc = tjDecompress2(tj, data, size, reinterpret_cast<unsigned char*>(out.data.get()), width,
                          width * 4, height, TJPF_BGRA, TJFLAG_LIMITSCANS);
   if (rc != 0) {
-    std::string reason = tjGetErrorStr2(tj.get());
+    std::string reason = tjGetErrorStr2(tj);
     // Benign warnings (e.g. stray bytes between markers) still give a whole picture; a
     // file that ends early does not: its missing rows would be grey.
-    bool warning = tjGetErrorCode(tj.get()) == TJERR_WARNING;
+    bool warning = tjGetErrorCode(tj) == TJERR_WARNING;
+    handle.reset();
     if (!warning || reason.find("Premature end") != std::string::npos) {
       setError(error, fmt::format("corrupt JPEG: {}", reason));
       return std::nullopt;
@@ -89,18 +106,18 @@ std::optional<Pixels> decodePng(std::span<const uint8_t> bytes, std::string* err
   }
   image.format = PNG_FORMAT_BGRA;
   Pixels out{static_cast<int>(image.width), static_cast<int>(image.height),
-             std::vector<uint32_t>(static_cast<size_t>(image.width) * image.height)};
+             uninitialisedPixels(static_cast<int>(image.width), static_cast<int>(image.height))};
   // finish_read frees the image's internal state on success and failure alike.
-  if (!png_image_finish_read(&image, nullptr, out.data.data(), static_cast<png_int_32>(image.width * 4), nullptr)) {
+  if (!png_image_finish_read(&image, nullptr, out.data.get(), static_cast<png_int_32>(image.width * 4), nullptr)) {
     setError(error, fmt::format("corrupt PNG: {}", image.message));
     return std::nullopt;
   }
-  premultiplyInPlace(out.data);
+  premultiplyInPlace(out.data.get(), static_cast<size_t>(out.width) * out.height);
   return out;
 }
 
-void premultiplyInPlace(std::vector<uint32_t>& pixels) {
-  for (uint32_t& p : pixels) {
+void premultiplyInPlace(uint32_t* pixels, size_t count) {
+  for (uint32_t& p : std::span(pixels, count)) {
     uint32_t a = p >> 24;
     if (a == 255) continue;
     auto mul = [a](uint32_t c) { return (c * a + 127) / 255; };
