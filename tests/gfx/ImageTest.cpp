@@ -121,6 +121,20 @@ TEST(Image, TruncatedAndGarbageInputIsRefused) {
   EXPECT_NE(error.find("cannot open"), std::string::npos);
 }
 
+// The decoder keeps per-thread state between calls: a refused picture must not spoil the next one.
+TEST(Image, GoodJpegDecodesRightAfterRefusedOnes) {
+  std::vector<uint8_t> jpeg = halves(32, 16)->encodeJpeg(0.9f);
+  const std::vector<std::vector<uint8_t>> broken = {
+      {jpeg.begin(), jpeg.begin() + 30}, {jpeg.begin(), jpeg.begin() + jpeg.size() / 2}, {0xFF, 0xD8, 0xFF, 0x10}};
+  for (const auto& bad : broken) {
+    ASSERT_FALSE(Image::decode(bad));
+    auto good = Image::decode(jpeg);
+    ASSERT_TRUE(good);
+    EXPECT_EQ(good->pixelWidth(), 32);
+    EXPECT_EQ(good->pixelHeight(), 16);
+  }
+}
+
 TEST(Image, OversizedHeadersAreRefusedBeforeAllocating) {
   struct Case { std::vector<uint8_t> bytes; const char* what; };
   const Case cases[] = {
