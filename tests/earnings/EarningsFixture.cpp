@@ -27,15 +27,7 @@ void EarningsFixture::SetUpTestSuite() {
 void EarningsFixture::TearDownTestSuite() { service_.reset(); }
 
 void EarningsFixture::SetUp() {
-  static int counter = 0;
-  home_ = (std::filesystem::temp_directory_path() /
-           fmt::format("taluno-test-earnings-{}-{}", ::getpid(), ++counter))
-              .string();
-  std::filesystem::remove_all(home_);
-  base::paths::setHome(home_);
-  base::UserDefaults::resetStandardForTesting();
-  UserAccount::resetInstanceForTesting();
-  base::RunLoop::main().setClock(std::make_shared<base::ManualClock>());
+  home_.emplace("earnings");
   TNResources::install();
   ui::Screen::main().setTall(true);
   gfx::Image::setScreenScale(2);
@@ -59,10 +51,7 @@ void EarningsFixture::SetUp() {
 void EarningsFixture::TearDown() {
   idle();
   ui::Application::shared().resetForTesting();
-  UserAccount::resetInstanceForTesting();
-  base::UserDefaults::resetStandardForTesting();
-  std::error_code ignored;
-  std::filesystem::remove_all(home_, ignored);
+  home_.reset();
 }
 
 void EarningsFixture::signIn(const std::string& token) { UserAccount::instance()->setSession_id(token); }

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "FreshAppHome.h"
 #include "LocalService.h"
 #include "controller/TNProfitViewController.h"
 #include "kit/DrawerController.h"
@@ -56,7 +58,7 @@ protected:
   void enqueue(const std::string& body, int delayMs = 0);
   void enqueueFailure(const std::string& message);
 
-  std::string home_;
+  std::optional<testsupport::FreshAppHome> home_;
   std::shared_ptr<ui::Window> window_;
   std::shared_ptr<TNAppDelegate> delegate_;
   std::shared_ptr<TNProfitViewController> profit_;

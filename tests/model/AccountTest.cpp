@@ -108,7 +108,7 @@ TEST_F(AccountTest, LoginFillsSavesAndAFreshAccountReadsItBack) {
   ASSERT_TRUE(received->fontColor());
   EXPECT_TRUE(received->fontColor()->isDict()) << "colours are held as received";
 
-  EXPECT_EQ(UserAccount::savePath(), home_ + "/Library/Caches/Account.plist");
+  EXPECT_EQ(UserAccount::savePath(), home_->path() + "/Library/Caches/Account.plist");
   std::vector<PlistEntry> file = readWithLibplist(UserAccount::savePath());
   EXPECT_EQ(keysOf(file), (std::vector<std::string>{"user_id", "mobile", "email", "user_name", "true_name", "gender",
                                                     "intro", "photo_url", "session_id"}));

@@ -32,15 +32,7 @@ void ModelFixture::SetUpTestSuite() {
 void ModelFixture::TearDownTestSuite() { service_.reset(); }
 
 void ModelFixture::SetUp() {
-  static int counter = 0;
-  home_ = (std::filesystem::temp_directory_path() / ("taluno-test-model-" + std::to_string(::getpid()) + "-" +
-                                                     std::to_string(++counter)))
-              .string();
-  std::filesystem::remove_all(home_);
-  base::paths::setHome(home_);
-  base::UserDefaults::resetStandardForTesting();
-  UserAccount::resetInstanceForTesting();
-  base::RunLoop::main().setClock(std::make_shared<base::ManualClock>());
+  home_.emplace("model");
   {
     std::lock_guard lock(gLogMutex);
     gLogLines.clear();
@@ -67,10 +59,7 @@ void ModelFixture::TearDown() {
   base::setLogSink({});
   base::setStderrLogging(true);
   ui::Application::shared().resetForTesting();
-  UserAccount::resetInstanceForTesting();
-  base::UserDefaults::resetStandardForTesting();
-  std::error_code ignored;
-  std::filesystem::remove_all(home_, ignored);
+  home_.reset();
 }
 
 size_t ModelFixture::hudCount() const { return kit::ProgressHud::allHUDsForView(window_).size(); }

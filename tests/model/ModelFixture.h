@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "FreshAppHome.h"
 #include "LocalService.h"
 #include "root/TNAppDelegate.h"
 #include "ui/Window.h"
@@ -27,7 +29,7 @@ protected:
   // Runs the main loop until `done` or fails the test after a real-time limit.
   void waitFor(const std::function<bool()>& done, double seconds = 20);
 
-  std::string home_;
+  std::optional<testsupport::FreshAppHome> home_;
 
 private:
   static std::unique_ptr<localservice::LocalService> service_;
