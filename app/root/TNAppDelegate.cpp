@@ -9,6 +9,7 @@
 #include "kit/Analytics.h"
 #include "kit/CrashReporter.h"
 #include "kit/DrawerController.h"
+#include "kit/ShareKit.h"
 #include "model/requestModel/TNRequestManager.h"
 #include "root/TNMainViewController.h"
 #include "ui/Device.h"
@@ -29,8 +30,8 @@ bool TNAppDelegate::didFinishLaunchingWithOptions(ui::Application& application, 
   window_ = std::make_shared<ui::Window>(ui::Screen::main().bounds());
   window_->setBackgroundColor(gfx::Color::black());
   viewDelegate_ = std::make_shared<AGViewDelegate>();
-  // The sharing kit and its WeChat connection (config::kShareAppKey, config::kWeChatAppId)
-  // are registered here once the platform offers a sharing kit.
+  kit::ShareKit::registerApp(config::kShareAppKey);
+  kit::ShareKit::connectWeChatWithAppId(config::kWeChatAppId, kit::WeChatConnector::connectorClass());
   kit::CrashReporter::startWithAppKey(config::kCrashAppKey);
   kit::Analytics::startWithAppkey(config::kAnalyticsAppKey, kAnalyticsReportPolicy, "");
 

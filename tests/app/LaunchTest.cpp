@@ -1,11 +1,13 @@
 #include "AppHarness.h"
 
+#include "BuildConfig.h"
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
 #include "controller/TNProfitViewController.h"
 #include "controller/TNUserViewController.h"
 #include "kit/DrawerController.h"
 #include "kit/ProgressHud.h"
+#include "kit/ShareKit.h"
 #include "kit/Toast.h"
 #include "model/ItemModel/UserAccount.h"
 #include "root/TNMainViewController.h"
@@ -22,7 +24,10 @@ class ObservedDelegate : public TNAppDelegate {
 public:
   bool hadWindow = false, hadRoot = true, hadScreens = false;
   size_t overlaysBefore = 0, overlaysAfter = 0;
+  std::string shareKey, weChatAppId;
   void checkAutoLogin() override {
+    shareKey = kit::ShareKit::appKey();
+    if (auto* weChat = kit::ShareKit::connectorFor(kit::ShareType::WeChatTimeline)) weChatAppId = weChat->appId();
     hadWindow = window() != nullptr;
     hadRoot = hadWindow && window()->rootViewController() != nullptr;
     hadScreens = mainViewController() && userViewController() && profitViewController();
@@ -51,9 +56,12 @@ protected:
 TEST_F(Launch, SignInStartsBeforeTheContainerWithItsOverlayOnTheWindow) {
   prepare();
   storeCredentials(localservice::LocalService::kDemoUserName, localservice::LocalService::kDemoPassword);
+  kit::ShareKit::resetForTesting();
   auto observed = std::make_shared<ObservedDelegate>();
   launch(observed);
   EXPECT_TRUE(observed->hadWindow);
+  EXPECT_EQ(observed->shareKey, config::kShareAppKey);   // registered before the sign-in, key as configured
+  EXPECT_EQ(observed->weChatAppId, config::kWeChatAppId);
   EXPECT_FALSE(observed->hadRoot);
   EXPECT_TRUE(observed->hadScreens);
   EXPECT_EQ(observed->overlaysAfter, observed->overlaysBefore + 1);   // the sign-in's overlay, on the window
