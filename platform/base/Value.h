@@ -89,6 +89,17 @@ public:
 
   static const Value& null();
 
+  // A copy of `v` that takes no count: for holders that keep `v` (or the document around it)
+  // alive themselves for as long as they keep this copy, and never hand it out by move. Copying
+  // the result gives an ordinary counted value.
+  static Value unowned(const Value& v) noexcept {
+    Value out;
+    out.type_ = v.type_;
+    out.int_ = v.int_;
+    out.borrowed_ = v.type_ >= Type::String;
+    return out;
+  }
+
 private:
   friend class ValueArenaBuilder;
   struct Node;

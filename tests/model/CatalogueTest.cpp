@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "ModelFixture.h"
+#include "base/Json.h"
 #include "model/requestModel/TNRequestManager.h"
 #include "model/requestModel/TNResponseLog.h"
 
@@ -182,4 +183,27 @@ TEST(ResponseLog, UsesTheReceivedTextOnlyWhenNothingIsLeftOut) {
   std::string line = TNResponseLog::line(base::Value(withToken), {}, R"({"status":1,"title":"新闻","sign":"tok-9"})");
   EXPECT_EQ(line.find("tok-9"), std::string::npos) << line;
   EXPECT_NE(line.find("新闻"), std::string::npos) << line;
+}
+
+TEST(ResponseLog, TakingTheTextGivesTheSameLine) {
+  const TNResponseLog::Form form = {{"useremail", "u"}, {"password", "typed-pw"}};
+  const char* texts[] = {
+      " {\"status\":1,\"title\":\"\\u65b0\\u95fb\"}\r\n",
+      "{\"status\":1,\n\"title\":\"新闻\"}",
+      R"({"status":1,"sign":"tok-9"})",
+      R"({"status":1,"list":[{"echo":"typed-pw"}]})",
+      R"({"status":1,"userPassWord":"x"})",
+      R"(["a","b"])",
+      R"("typed-pw")",
+      "7",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    base::JsonResult parsed = base::parseJson(text);
+    ASSERT_TRUE(parsed.ok());
+    std::string expected = TNResponseLog::line(parsed.value, form, text);
+    EXPECT_EQ(TNResponseLog::lineTakingText(parsed.value, form, std::string(text)), expected);
+    EXPECT_EQ(expected.find("typed-pw"), std::string::npos);
+    EXPECT_EQ(expected.find("tok-9"), std::string::npos);
+  }
 }

@@ -175,3 +175,50 @@ TEST(Records, ANonObjectAnswerFillsNothing) {
   ASSERT_TRUE(profit.profitArray());
   EXPECT_TRUE(profit.profitArray()->empty());
 }
+
+// Feed records share their texts with the parsed answer; whatever is taken out of them must stay
+// valid after the record, the list and the answer are gone (the address sanitizer checks reads).
+TEST(Records, FeedTextsOutliveTheirRecordsAndAnswer) {
+  std::shared_ptr<NewsItem> kept;
+  NewsItem::Text title, number;
+  DmItem::Text img;
+  {
+    base::Value answer = json(R"({"ad_data":[{"img":"http://p/long-enough-to-leave-the-inline-buffer.jpg"}],
+        "news_data":[{"id":"1","title":"第一条新闻的标题足够长"},{"id":2,"title":"二"}]})");
+    HomeItem home;
+    home.setHomeItemDictionary(answer);
+    kept = home.newsArray()->at(1);
+    title = home.newsArray()->at(0)->title();
+    number = kept->news_id();
+    img = home.dmArray()->at(0)->img();
+  }
+  EXPECT_EQ(title, "第一条新闻的标题足够长");
+  EXPECT_EQ(*title, "第一条新闻的标题足够长");
+  EXPECT_EQ(title->size(), std::string("第一条新闻的标题足够长").size());
+  EXPECT_EQ(number, "2");
+  EXPECT_EQ(img.value_or(""), "http://p/long-enough-to-leave-the-inline-buffer.jpg");
+  EXPECT_EQ(kept->title(), "二");
+  EXPECT_EQ(std::optional<std::string>(kept->img()), std::nullopt);
+  EXPECT_EQ(kept->img().value_or("none"), "none");
+
+  NewsItem copy = *kept;
+  kept.reset();
+  EXPECT_EQ(copy.title(), "二") << "a copied record keeps the answer too";
+}
+
+TEST(Records, RefillingFromAnotherAnswerKeepsTheEarlierTexts) {
+  NewsItem item;
+  item.setNewItem(json(R"({"id":"1","title":"first answer's title, long enough for the heap"})"));
+  item.setNewItem(json(R"({"id":"2","img":"http://p/2.jpg"})"));
+  EXPECT_EQ(item.news_id(), "2");
+  EXPECT_EQ(item.img(), "http://p/2.jpg");
+  EXPECT_EQ(item.title(), "first answer's title, long enough for the heap");
+
+  HomeItem home;
+  home.setHomeItemDictionary(json(R"({"news_data":[{"title":"from the list's answer"}]})"));
+  std::shared_ptr<NewsItem> listed = home.newsArray()->at(0);
+  listed->setNewItem(json(R"({"id":"3"})"));
+  home = HomeItem();
+  EXPECT_EQ(listed->news_id(), "3");
+  EXPECT_EQ(listed->title(), "from the list's answer");
+}

@@ -1,10 +1,41 @@
 #include "model/ItemModel/DmItem.h"
 
-#include "model/ItemModel/JsonText.h"
+// Each member of the element is looked at once; repeated keys were merged by the parser.
+DmItem::Text* DmItem::field(std::string_view key) {
+  switch (key.size()) {
+    case 2:
+      if (key == "id") return &dm_id_;
+      return nullptr;
+    case 3:
+      if (key == "img") return &img_;
+      return nullptr;
+    case 5:
+      if (key == "title") return &title_;
+      return nullptr;
+    case 6:
+      if (key == "newsid") return &newsid_;
+      return nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+// Fields shared with an earlier source take their own count before that source is let go.
+void DmItem::ownFields() {
+  dm_id_ = Text(dm_id_);
+  title_ = Text(title_);
+  img_ = Text(img_);
+  newsid_ = Text(newsid_);
+}
 
 void DmItem::setDmItem(const base::Value& dict) {
-  JsonText::fill(dict, "id", dm_id_);
-  JsonText::fill(dict, "title", title_);
-  JsonText::fill(dict, "img", img_);
-  JsonText::fill(dict, "newsid", newsid_);
+  if (!source_.isNull()) ownFields();
+  source_ = dict;
+  fillUnowned(dict);
+}
+
+void DmItem::fillUnowned(const base::Value& dict) {
+  for (const auto& [key, value] : dict.asDict()) {
+    if (Text* text = field(key)) text->fillUnowned(value);
+  }
 }

@@ -1,16 +1,19 @@
 #pragma once
 // One advertised item of the home feed answer ("ad_data" element).
-#include <optional>
-#include <string>
+#include <string_view>
 
 #include "base/Value.h"
+#include "model/ItemModel/ItemText.h"
 
 class DmItem {
 public:
-  using Text = std::optional<std::string>;
+  using Text = ItemText;
 
-  // Copies "id", "title", "img" and "newsid" when present (see JsonText.h for non-text values).
+  // Copies "id", "title", "img" and "newsid" when present (see JsonText.h for non-text values). The record keeps `dict`'s
+  // answer alive; its texts are shared with it.
   void setDmItem(const base::Value& dict);
+  // The same, for a holder that keeps `dict`'s answer alive for as long as the record lives.
+  void fillUnowned(const base::Value& dict);
 
   const Text& dm_id() const { return dm_id_; }
   void setDm_id(Text value) { dm_id_ = std::move(value); }
@@ -22,6 +25,10 @@ public:
   void setNewsid(Text value) { newsid_ = std::move(value); }
 
 private:
+  Text* field(std::string_view key);
+  void ownFields();
+
+  base::Value source_;   // the answer the fields were last filled from
   Text dm_id_;
   Text title_;
   Text img_;

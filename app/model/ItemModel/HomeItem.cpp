@@ -3,6 +3,6 @@
 #include "model/ItemModel/ItemList.h"
 
 void HomeItem::setHomeItemDictionary(const base::Value& dict) {
-  if (const base::Value* ads = dict.find("ad_data")) dmArray_ = ItemList::build(*ads, &DmItem::setDmItem);
-  if (const base::Value* news = dict.find("news_data")) newsArray_ = ItemList::build(*news, &NewsItem::setNewItem);
+  if (const base::Value* ads = dict.find("ad_data")) dmArray_ = ItemList::buildShared(*ads, &DmItem::fillUnowned);
+  if (const base::Value* news = dict.find("news_data")) newsArray_ = ItemList::buildShared(*news, &NewsItem::fillUnowned);
 }

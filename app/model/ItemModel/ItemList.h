@@ -23,4 +23,28 @@ std::vector<std::shared_ptr<Item>> build(const base::Value& array, void (Item::*
   return list;
 }
 
+// The same list for records filled without a count of their own (fillUnowned): all records
+// live in one block, which also keeps the array's answer alive, and every pointer shares it.
+template <class Item>
+std::vector<std::shared_ptr<Item>> buildShared(const base::Value& array, void (Item::*fill)(const base::Value&)) {
+  struct Block {
+    base::Value source;
+    std::vector<Item> items;
+  };
+  const base::Value::Array& elements = array.asArray();
+  size_t count = 0;
+  for (const base::Value& element : elements) count += element.isDict();
+  std::vector<std::shared_ptr<Item>> list;
+  if (count == 0) return list;
+  auto block = std::make_shared<Block>();
+  block->source = array;
+  block->items.reserve(count);   // never grows: the records do not move
+  for (const base::Value& element : elements) {
+    if (element.isDict()) ((block->items.emplace_back()).*fill)(element);
+  }
+  list.reserve(count);
+  for (Item& item : block->items) list.emplace_back(block, &item);
+  return list;
+}
+
 }  // namespace ItemList

@@ -1,13 +1,49 @@
 #include "model/ItemModel/NewsItem.h"
 
-#include "model/ItemModel/JsonText.h"
+// Each member of the element is looked at once; repeated keys were merged by the parser.
+NewsItem::Text* NewsItem::field(std::string_view key) {
+  switch (key.size()) {
+    case 2:
+      if (key == "id") return &news_id_;
+      return nullptr;
+    case 3:
+      if (key == "img") return &img_;
+      return nullptr;
+    case 4:
+      if (key == "time") return &time_;
+      if (key == "type") return &type_;
+      return nullptr;
+    case 5:
+      if (key == "style") return &style_;
+      if (key == "title") return &title_;
+      return nullptr;
+    case 11:
+      if (key == "browsetimes") return &browsetimes_;
+      return nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+// Fields shared with an earlier source take their own count before that source is let go.
+void NewsItem::ownFields() {
+  news_id_ = Text(news_id_);
+  style_ = Text(style_);
+  time_ = Text(time_);
+  title_ = Text(title_);
+  img_ = Text(img_);
+  browsetimes_ = Text(browsetimes_);
+  type_ = Text(type_);
+}
 
 void NewsItem::setNewItem(const base::Value& dict) {
-  JsonText::fill(dict, "id", news_id_);
-  JsonText::fill(dict, "style", style_);
-  JsonText::fill(dict, "time", time_);
-  JsonText::fill(dict, "title", title_);
-  JsonText::fill(dict, "img", img_);
-  JsonText::fill(dict, "browsetimes", browsetimes_);
-  JsonText::fill(dict, "type", type_);
+  if (!source_.isNull()) ownFields();
+  source_ = dict;
+  fillUnowned(dict);
+}
+
+void NewsItem::fillUnowned(const base::Value& dict) {
+  for (const auto& [key, value] : dict.asDict()) {
+    if (Text* text = field(key)) text->fillUnowned(value);
+  }
 }

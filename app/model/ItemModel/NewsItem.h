@@ -1,16 +1,19 @@
 #pragma once
 // One news item of the home feed answer ("news_data" element).
-#include <optional>
-#include <string>
+#include <string_view>
 
 #include "base/Value.h"
+#include "model/ItemModel/ItemText.h"
 
 class NewsItem {
 public:
-  using Text = std::optional<std::string>;
+  using Text = ItemText;
 
-  // Copies "id", "style", "time", "title", "img", "browsetimes" and "type" when present.
+  // Copies "id", "style", "time", "title", "img", "browsetimes" and "type" when present (see JsonText.h for non-text values). The record keeps `dict`'s
+  // answer alive; its texts are shared with it.
   void setNewItem(const base::Value& dict);
+  // The same, for a holder that keeps `dict`'s answer alive for as long as the record lives.
+  void fillUnowned(const base::Value& dict);
 
   const Text& news_id() const { return news_id_; }
   void setNews_id(Text value) { news_id_ = std::move(value); }
@@ -28,6 +31,10 @@ public:
   void setType(Text value) { type_ = std::move(value); }
 
 private:
+  Text* field(std::string_view key);
+  void ownFields();
+
+  base::Value source_;   // the answer the fields were last filled from
   Text news_id_;
   Text style_;
   Text time_;

@@ -34,7 +34,9 @@ void TNBaseRequestManager::post(const std::string& url, const Parameters& params
         [url = std::move(url), params = std::move(params), timeout, logResponse,
          deliver = std::move(deliver)]() mutable {
           TNPostExchange exchange = TNPostExchange::perform(url, params, timeout);
-          if (logResponse && exchange.ok) exchange.logLine = TNResponseLog::line(exchange.response, params, exchange.text);
+          if (logResponse && exchange.ok) {
+            exchange.logLine = TNResponseLog::lineTakingText(exchange.response, params, std::move(exchange.text));
+          }
           base::DispatchQueue::main().async(
               [exchange = std::move(exchange), deliver = std::move(deliver)] { deliver(exchange); });
         });

@@ -16,7 +16,7 @@ struct TNPostExchange {
   bool ok = false;
   std::string errorDescription;  // readable reason when !ok
   base::Value response;          // the decoded answer when ok (any JSON value, or null for an empty body)
-  std::string text;              // the body as received, when ok
+  std::string text;              // the body as received, when ok (the log line may take it over)
   std::string logLine;           // the answer's log line, when the caller asked for one (TNResponseLog)
 
   // Uses a fresh HTTP client with the given time-out (seconds).

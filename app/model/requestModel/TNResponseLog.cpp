@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <string_view>
 
 namespace TNResponseLog {
 
 namespace {
 
+// Called for every member of every answer: most keys are too short, or hold no 'p', and leave early.
 bool namesPassword(std::string_view key) {
   constexpr std::string_view kWord = "password";
+  if (key.size() < kWord.size()) return false;
+  if (!std::memchr(key.data(), 'p', key.size()) && !std::memchr(key.data(), 'P', key.size())) return false;
   auto sameLetter = [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; };
   return std::search(key.begin(), key.end(), kWord.begin(), kWord.end(), sameLetter) != key.end();
 }
@@ -69,17 +73,38 @@ base::Value redacted(const base::Value& response, const Form& sentForm) {
   return clean(response, secrets);
 }
 
-std::string line(const base::Value& response, const Form& sentForm, std::string_view receivedText) {
-  std::vector<std::string> secrets = sentPasswords(sentForm);
-  size_t first = receivedText.find_first_not_of(" \t\r\n");
-  receivedText = first == std::string_view::npos ? std::string_view() : receivedText.substr(first);
-  receivedText = receivedText.substr(0, receivedText.find_last_not_of(" \t\r\n") + 1);
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+  size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r\n") + 1 - first);
+}
+
+// The received text, trimmed, can stand for the answer: one line, nothing to leave out.
+bool textIsLine(const base::Value& response, const Form& sentForm, std::string_view text) {
   bool container = response.isDict() || response.isArray();
-  bool oneLine = receivedText.find_first_of("\r\n") == std::string_view::npos;
-  if (container && oneLine && !receivedText.empty() && !holdsSecret(response, secrets)) {
-    return std::string(receivedText);
-  }
+  if (!container || text.empty()) return false;
+  if (std::memchr(text.data(), '\n', text.size()) || std::memchr(text.data(), '\r', text.size())) return false;
+  return !holdsSecret(response, sentPasswords(sentForm));
+}
+
+}  // namespace
+
+std::string line(const base::Value& response, const Form& sentForm, std::string_view receivedText) {
+  receivedText = trimmed(receivedText);
+  if (textIsLine(response, sentForm, receivedText)) return std::string(receivedText);
   return redacted(response, sentForm).description();
+}
+
+std::string lineTakingText(const base::Value& response, const Form& sentForm, std::string&& receivedText) {
+  std::string_view text = trimmed(receivedText);
+  if (!textIsLine(response, sentForm, text)) return redacted(response, sentForm).description();
+  size_t offset = static_cast<size_t>(text.data() - receivedText.data()), length = text.size();
+  std::string out = std::move(receivedText);
+  out.erase(offset + length);
+  out.erase(0, offset);
+  return out;
 }
 
 }  // namespace TNResponseLog

@@ -20,5 +20,7 @@ using Form = std::vector<std::pair<std::string, std::string>>;
 
 base::Value redacted(const base::Value& response, const Form& sentForm);
 std::string line(const base::Value& response, const Form& sentForm, std::string_view receivedText = {});
+// The same line; when it is the received text, that text's buffer becomes the line (no copy).
+std::string lineTakingText(const base::Value& response, const Form& sentForm, std::string&& receivedText);
 
 }  // namespace TNResponseLog
