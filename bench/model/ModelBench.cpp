@@ -13,10 +13,12 @@
 
 #include "LocalService.h"
 #include "base/Clock.h"
+#include "base/DispatchQueue.h"
 #include "base/Json.h"
 #include "base/Log.h"
 #include "base/Paths.h"
 #include "base/RunLoop.h"
+#include "kit/ProgressHud.h"
 #include "model/ItemModel/HomeItem.h"
 #include "model/requestModel/TNRequestManager.h"
 #include "net/HttpClient.h"
@@ -81,8 +83,30 @@ void FeedThroughCatalogue(benchmark::State& state) {
         [&](const std::string&) { done = true; });
     base::RunLoop::main().runUntil([&] { return done; });
     if (items != kNewsCount) state.SkipWithError("the feed did not arrive");
+    // The overlay's fade-out ends 0.3 s after the callback, outside the request. On the manual
+    // clock it would never end and the overlays would pile up on the window, so let it finish
+    // between iterations.
+    state.PauseTiming();
+    base::RunLoop::main().runFor(kit::ProgressHud::kFadeSeconds + base::RunLoop::kFrameInterval);
+    state.ResumeTiming();
   }
   (void)e;
+}
+
+// Diagnostic: the platform client on a worker, the answer posted back to the main loop (the
+// request core's two thread hops, without overlay, parse or log line).
+void FeedThroughHttpClientOnWorker(benchmark::State& state) {
+  std::string url = env().service.baseUrl() + "homeportal.php";
+  for (auto _ : state) {
+    bool done = false;
+    base::DispatchQueue::global().async([&] {
+      net::HttpClient client;
+      auto answer = std::make_shared<net::HttpResponse>(client.postForm(url, kForm));
+      base::DispatchQueue::main().async([&, answer] { done = answer->status == 200; });
+    });
+    base::RunLoop::main().runUntil([&] { return done; });
+    if (!done) state.SkipWithError("post failed");
+  }
 }
 
 // Diagnostic: the platform client alone, on this thread (no queue hop, no overlay, no parse).
@@ -164,6 +188,7 @@ void BytesToSimdjsonDom(benchmark::State& state) {
 BENCHMARK(FeedThroughCatalogue)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(FeedThroughCurlAndSimdjson)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(FeedThroughHttpClient)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(FeedThroughHttpClientOnWorker)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BytesToHomeItem)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BytesToValue)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ValueToHomeItem)->Unit(benchmark::kMicrosecond);

@@ -21,7 +21,8 @@ DispatchQueue& DispatchQueue::main() {
 
 DispatchQueue::DispatchQueue(RunLoop& loop, int threads) : loop_(loop) {
   for (int i = 0; i < threads; ++i) {
-    workers_.emplace_back([this] { workerLoop(); });
+    Worker& slot = *slots_.emplace_back(std::make_unique<Worker>());
+    workers_.emplace_back([this, &slot] { workerLoop(slot); });
     workers_.back().detach();
   }
 }
@@ -32,20 +33,31 @@ void DispatchQueue::async(std::function<void()> task) {
     return;
   }
   Job job{std::move(task), loop_.beginActivity()};
-  std::lock_guard lock(mutex_);
-  jobs_.push_back(std::move(job));
-  cv_.notify_one();
+  Worker* wake = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    jobs_.push_back(std::move(job));
+    if (!idle_.empty()) {
+      wake = idle_.back();
+      idle_.pop_back();
+      wake->idle = false;
+    }
+  }
+  // A busy worker takes the job when it finishes if none was idle.
+  if (wake) wake->cv.notify_one();
 }
 
-void DispatchQueue::workerLoop() {
+void DispatchQueue::workerLoop(Worker& self) {
+  std::unique_lock lock(mutex_);
   for (;;) {
-    Job job;
-    {
-      std::unique_lock lock(mutex_);
-      cv_.wait(lock, [&] { return !jobs_.empty(); });
-      job = std::move(jobs_.front());
-      jobs_.pop_front();
+    while (jobs_.empty()) {
+      self.idle = true;
+      idle_.push_back(&self);
+      self.cv.wait(lock, [&] { return !self.idle; });
     }
+    Job job = std::move(jobs_.front());
+    jobs_.pop_front();
+    lock.unlock();
     try {
       job.task();
     } catch (const std::exception& e) {
@@ -55,6 +67,7 @@ void DispatchQueue::workerLoop() {
     }
     job.task = nullptr;   // release captures before the activity ends
     job.activity.end();
+    lock.lock();
   }
 }
 

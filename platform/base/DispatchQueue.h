@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -22,8 +23,15 @@ public:
   size_t threadCount() const { return workers_.size(); }
 
 private:
+  // Each worker sleeps on its own condition so that the one woken is chosen: the last to fall
+  // idle, whose caches (and per-thread buffers) are still warm from its previous job.
+  struct Worker {
+    std::condition_variable cv;
+    bool idle = false;   // in idle_, waiting to be handed a wake-up
+  };
+
   DispatchQueue(RunLoop& loop, int threads);   // threads == 0: a main-loop queue
-  void workerLoop();
+  void workerLoop(Worker& self);
 
   struct Job {
     std::function<void()> task;
@@ -31,9 +39,10 @@ private:
   };
   RunLoop& loop_;
   std::mutex mutex_;
-  std::condition_variable cv_;
   std::deque<Job> jobs_;
   std::vector<std::thread> workers_;
+  std::vector<std::unique_ptr<Worker>> slots_;
+  std::vector<Worker*> idle_;   // most recently idle last
 };
 
 }  // namespace base

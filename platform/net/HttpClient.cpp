@@ -36,7 +36,11 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
     transfer->tooLarge = true;
     return 0;  // abandons the transfer (CURLE_WRITE_ERROR)
   }
-  transfer->body.append(data, bytes);
+  // Spare capacity past the body lets a JSON reader that reads ahead use the bytes in place.
+  std::string& body = transfer->body;
+  size_t need = body.size() + bytes + HttpClient::kBodySpareBytes;
+  if (need > body.capacity()) body.reserve(std::max(need, 2 * body.capacity()));
+  body.append(data, bytes);
   return bytes;
 }
 

@@ -19,6 +19,8 @@ public:
 
   static constexpr double kDefaultTimeout = 60.0;
   static constexpr size_t kDefaultMaxBodyBytes = 32u * 1024 * 1024;
+  // A received body always has at least this much unused capacity after its bytes.
+  static constexpr size_t kBodySpareBytes = 64;
 
   // Whole-exchange time limit in seconds (connect + transfer); values <= 0 restore the default.
   void setTimeout(double seconds);

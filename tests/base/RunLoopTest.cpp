@@ -157,6 +157,31 @@ TEST_F(RunLoopTest, RunUntilIdleWaitsForGlobalQueueWork) {
   EXPECT_DOUBLE_EQ(100.0, loop().now());   // waiting does not move manual time
 }
 
+// Jobs posted from several threads at once, some while every worker is busy, some while
+// workers fall idle: none may be left waiting for a wake-up that never comes.
+TEST_F(RunLoopTest, GlobalQueueRunsEveryJobPostedFromManyThreads) {
+  constexpr int kThreads = 4, kJobs = 200;
+  std::atomic<int> ran{0};
+  std::vector<std::thread> posters;
+  for (int t = 0; t < kThreads; ++t) {
+    posters.emplace_back([&, t] {
+      for (int i = 0; i < kJobs; ++i) {
+        base::DispatchQueue::global().async([&, busy = (i + t) % 7 == 0] {
+          if (busy) std::this_thread::yield();
+          ran.fetch_add(1);
+        });
+      }
+    });
+  }
+  for (auto& p : posters) p.join();
+  EXPECT_TRUE(loop().runUntilIdle());
+  EXPECT_EQ(kThreads * kJobs, ran.load());
+  std::promise<void> done;   // and a worker still wakes for a lone job afterwards
+  base::DispatchQueue::global().async([&] { done.set_value(); });
+  EXPECT_TRUE(loop().runUntilIdle());
+  EXPECT_EQ(std::future_status::ready, done.get_future().wait_for(std::chrono::seconds(0)));
+}
+
 TEST_F(RunLoopTest, ActivityTokensHoldOffIdleness) {
   auto token = loop().beginActivity();
   bool ran = false;

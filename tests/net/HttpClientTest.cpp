@@ -79,6 +79,20 @@ TEST_F(HttpClientTest, ReportsStatusContentTypeAndBody) {
   }
 }
 
+TEST_F(HttpClientTest, BodiesKeepSpareCapacityForReadersThatReadAhead) {
+  for (size_t size : {size_t{1}, size_t{15}, size_t{4000}, size_t{70001}}) {
+    SCOPED_TRACE(size);
+    std::string body(size, 'x');
+    body.front() = '[';
+    body.back() = ']';
+    service.enqueue("homeportal.php", ScriptedAnswer::json(body));
+    auto response = post("homeportal.php", {});
+    ASSERT_TRUE(response.transportOk()) << response.errorDescription;
+    EXPECT_EQ(response.body, body);
+    EXPECT_GE(response.body.capacity() - response.body.size(), HttpClient::kBodySpareBytes);
+  }
+}
+
 TEST_F(HttpClientTest, SlowAnswerTimesOut) {
   ScriptedAnswer slow = ScriptedAnswer::json(R"({"status":1})");
   slow.delayMs = 5000;

@@ -1,6 +1,7 @@
 #include "model/requestModel/TNBaseRequestManager.h"
 
 #include <atomic>
+#include <exception>
 
 #include "base/DispatchQueue.h"
 #include "base/Log.h"
@@ -23,20 +24,21 @@ void TNBaseRequestManager::setRequestTimeout(double seconds) {
 
 double TNBaseRequestManager::requestTimeout() { return gTimeout; }
 
-void TNBaseRequestManager::post(const std::string& url, const Parameters& params, bool logResponse,
+void TNBaseRequestManager::post(const std::string& url, const Parameters& params, bool logResponse, Prepare prepare,
                                 Delivery deliver) {
   // The callbacks travel by move so that no copy of them (and of what they hold) is released on
   // a worker thread.
-  auto start = [url, params, logResponse, deliver = std::move(deliver)]() mutable {
+  auto start = [url, params, logResponse, prepare = std::move(prepare), deliver = std::move(deliver)]() mutable {
     TNRequestHud::show();
     double timeout = requestTimeout();
     base::DispatchQueue::global().async(
-        [url = std::move(url), params = std::move(params), timeout, logResponse,
+        [url = std::move(url), params = std::move(params), timeout, logResponse, prepare = std::move(prepare),
          deliver = std::move(deliver)]() mutable {
           TNPostExchange exchange = TNPostExchange::perform(url, params, timeout);
           if (logResponse && exchange.ok) {
             exchange.logLine = TNResponseLog::lineTakingText(exchange.response, params, std::move(exchange.text));
           }
+          if (prepare) prepareAnswer(exchange, prepare);
           base::DispatchQueue::main().async(
               [exchange = std::move(exchange), deliver = std::move(deliver)] { deliver(exchange); });
         });
@@ -52,34 +54,66 @@ void TNBaseRequestManager::post(const std::string& url, const Parameters& params
 void TNBaseRequestManager::requestPostWithParameterForSuccessOrFailBlock(const std::string& url,
                                                                          const Parameters& params,
                                                                          BoolSuccess success, Failure failure) const {
-  post(url, params, false, [success = std::move(success), failure = std::move(failure)](const TNPostExchange& exchange) {
-    TNRequestHud::hideAll();
-    if (!exchange.ok) {
-      if (failure) failure(exchange.errorDescription);
-    } else if (TNEnvelope::succeeded(exchange.response)) {
-      if (success) success(true);
-    } else {
-      reCallBackErrorMsgSetResponseDictionary(exchange.response, failure);
-    }
-  });
-}
-
-void TNBaseRequestManager::requestPostWithParameterWithBlockDic(const std::string& url, const Parameters& params,
-                                                                DictSuccess success, Failure failure) const {
-  post(url, params, true,
+  post(url, params, false, nullptr,
        [success = std::move(success), failure = std::move(failure)](const TNPostExchange& exchange) {
          TNRequestHud::hideAll();
          if (!exchange.ok) {
-           if (failure) failure(TNEnvelope::kExchangeFailedMessage);
-           return;
-         }
-         base::logLine(exchange.logLine);
-         if (TNEnvelope::succeeded(exchange.response)) {
-           if (success) success(exchange.response);
+           if (failure) failure(exchange.errorDescription);
+         } else if (TNEnvelope::succeeded(exchange.response)) {
+           if (success) success(true);
          } else {
            reCallBackErrorMsgSetResponseDictionary(exchange.response, failure);
          }
        });
+}
+
+void TNBaseRequestManager::requestPostWithParameterWithBlockDic(const std::string& url, const Parameters& params,
+                                                                DictSuccess success, Failure failure) const {
+  post(url, params, true, nullptr,
+       [success = std::move(success), failure = std::move(failure)](const TNPostExchange& exchange) {
+         deliverDictionary(exchange, failure, [&] {
+           if (success) success(exchange.response);
+         });
+       });
+}
+
+void TNBaseRequestManager::requestPostWithPreparedAnswer(const std::string& url, const Parameters& params,
+                                                         Prepare prepare, PreparedSuccess success,
+                                                         Failure failure) const {
+  post(url, params, true, std::move(prepare),
+       [success = std::move(success), failure = std::move(failure)](const TNPostExchange& exchange) {
+         deliverDictionary(exchange, failure, [&] {
+           if (success) success(exchange.prepared);
+         });
+       });
+}
+
+// An answer whose envelope will succeed is turned into its record on the worker already; the
+// main thread then only judges and delivers.
+void TNBaseRequestManager::prepareAnswer(TNPostExchange& exchange, const Prepare& prepare) {
+  if (!exchange.ok || !TNEnvelope::succeeded(exchange.response)) return;
+  try {
+    exchange.prepared = prepare(exchange.response);
+  } catch (const std::exception& error) {  // still exactly one callback: the exchange failed
+    exchange.ok = false;
+    exchange.errorDescription = error.what();
+  }
+}
+
+template <class Succeed>
+void TNBaseRequestManager::deliverDictionary(const TNPostExchange& exchange, const Failure& failure,
+                                             const Succeed& succeed) {
+  TNRequestHud::hideAll();
+  if (!exchange.ok) {
+    if (failure) failure(TNEnvelope::kExchangeFailedMessage);
+    return;
+  }
+  base::logLine(exchange.logLine);
+  if (TNEnvelope::succeeded(exchange.response)) {
+    succeed();
+  } else {
+    reCallBackErrorMsgSetResponseDictionary(exchange.response, failure);
+  }
 }
 
 void TNBaseRequestManager::reCallBackErrorMsgSetResponseDictionary(const base::Value& response,

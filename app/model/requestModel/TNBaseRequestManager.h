@@ -7,6 +7,7 @@
 // thread); the exchange itself runs on DispatchQueue::global() with a fresh HTTP client. No state
 // is kept between calls. Callbacks are copied when the call starts.
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,8 +43,23 @@ public:
   static void setRequestTimeout(double seconds);
   static double requestTimeout();
 
+protected:
+  // What an accepted answer is turned into for its success callback (a record).
+  using Prepared = std::shared_ptr<void>;
+  using Prepare = std::function<Prepared(const base::Value& response)>;
+  using PreparedSuccess = std::function<void(const Prepared&)>;
+  // The dictionary variant whose success receives prepare(answer) instead of the answer.
+  // `prepare` runs on the worker thread, only for an answer whose envelope succeeds; the
+  // callbacks, their order and their thread are those of the dictionary variant.
+  void requestPostWithPreparedAnswer(const std::string& url, const Parameters& params, Prepare prepare,
+                                     PreparedSuccess success, Failure failure) const;
+
 private:
   using Delivery = std::function<void(const TNPostExchange&)>;
   // `logResponse`: prepare the answer's log line on the worker, off the main thread.
-  static void post(const std::string& url, const Parameters& params, bool logResponse, Delivery deliver);
+  static void post(const std::string& url, const Parameters& params, bool logResponse, Prepare prepare,
+                   Delivery deliver);
+  static void prepareAnswer(TNPostExchange& exchange, const Prepare& prepare);
+  template <class Succeed>
+  static void deliverDictionary(const TNPostExchange& exchange, const Failure& failure, const Succeed& succeed);
 };

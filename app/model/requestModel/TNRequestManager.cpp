@@ -11,18 +11,26 @@ namespace {
 std::mutex gBaseMutex;
 std::string gBaseAddress = config::kBaseUrl;
 
-// Wraps a record's filling operation as the success of the dictionary variant.
-template <class Record>
-TNBaseRequestManager::DictSuccess fillRecord(void (Record::*fill)(const base::Value&),
-                                             std::function<void(const std::shared_ptr<Record>&)> success) {
-  return [fill, success = std::move(success)](const base::Value& response) {
-    auto record = std::make_shared<Record>();
-    ((*record).*fill)(response);
-    if (success) success(record);
-  };
-}
-
 }  // namespace
+
+// The record is made and filled on the worker, from an answer whose envelope succeeded.
+template <class Record>
+void TNRequestManager::requestRecord(std::string_view file, const Parameters& params,
+                                     void (Record::*fill)(const base::Value&),
+                                     std::function<void(const std::shared_ptr<Record>&)> success,
+                                     Failure failure) const {
+  requestPostWithPreparedAnswer(
+      endpointAddress(file), params,
+      [fill](const base::Value& response) -> Prepared {
+        auto record = std::make_shared<Record>();
+        ((*record).*fill)(response);
+        return record;
+      },
+      [success = std::move(success)](const Prepared& record) {
+        if (success) success(std::static_pointer_cast<Record>(record));
+      },
+      std::move(failure));
+}
 
 std::shared_ptr<TNRequestManager> TNRequestManager::sharedRequest() {
   static const std::shared_ptr<TNRequestManager> shared = std::make_shared<TNRequestManager>();  // thread-safe init
@@ -81,9 +89,7 @@ void TNRequestManager::requestLoginOutWihtParameter(const Parameters& params, Bo
 
 void TNRequestManager::requestMainHomeWithParameterWithBlock(const Parameters& params, HomeSuccess success,
                                                              Failure failure) const {
-  requestPostWithParameterWithBlockDic(endpointAddress("homeportal.php"), params,
-                                       fillRecord(&HomeItem::setHomeItemDictionary, std::move(success)),
-                                       std::move(failure));
+  requestRecord("homeportal.php", params, &HomeItem::setHomeItemDictionary, std::move(success), std::move(failure));
 }
 
 void TNRequestManager::requestMainHomeDetailWithParameterWithBlock(const Parameters& params, DictSuccess success,
@@ -94,14 +100,11 @@ void TNRequestManager::requestMainHomeDetailWithParameterWithBlock(const Paramet
 
 void TNRequestManager::requestCommentListWithParameterWithBlock(const Parameters& params,
                                                                 CommentListSuccess success, Failure failure) const {
-  requestPostWithParameterWithBlockDic(endpointAddress("commentlist.php"), params,
-                                       fillRecord(&CommentListItem::setCommentListItemDictionary, std::move(success)),
-                                       std::move(failure));
+  requestRecord("commentlist.php", params, &CommentListItem::setCommentListItemDictionary, std::move(success),
+                std::move(failure));
 }
 
 void TNRequestManager::requestProfitListWithParameterWithBlock(const Parameters& params, ProfitListSuccess success,
                                                                Failure failure) const {
-  requestPostWithParameterWithBlockDic(endpointAddress("incomeinfo.php"), params,
-                                       fillRecord(&ProfitListItem::setProfitEntity, std::move(success)),
-                                       std::move(failure));
+  requestRecord("incomeinfo.php", params, &ProfitListItem::setProfitEntity, std::move(success), std::move(failure));
 }

@@ -52,5 +52,8 @@ public:
                                                Failure failure) const;
 
 private:
+  template <class Record>
+  void requestRecord(std::string_view file, const Parameters& params, void (Record::*fill)(const base::Value&),
+                     std::function<void(const std::shared_ptr<Record>&)> success, Failure failure) const;
   void requestAccount(const char* file, const Parameters& params, AccountSuccess success, Failure failure) const;
 };
