@@ -42,4 +42,9 @@ Size measureText(std::string_view text, const Font& font, Size constraint, LineB
 // Height of one line of `font` holding Latin and CJK text, rounded up.
 float lineHeight(const Font& font);
 
+// Sets up the calling thread's text layout, which starts reading the font configuration on a
+// helper thread. Called early at start-up, that reading overlaps other work instead of holding
+// up the first text measured or drawn. Cheap; later calls do nothing.
+void prepareText();
+
 }  // namespace gfx

@@ -71,6 +71,14 @@ ThreadPango& threadPango() {
   return pango;
 }
 
+}  // namespace
+
+void prepareText() { threadPango(); }
+
+int layoutLimit(float extent) { return static_cast<int>(bounded(extent) * PANGO_SCALE); }
+
+namespace {
+
 PangoWrapMode wrapMode(LineBreak mode) {
   return mode == LineBreak::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR;
 }
@@ -119,7 +127,7 @@ Fit fitLines(PangoLayout* layout, int maxHeight, int maxLines) {
 
 }  // namespace
 
-TextLayoutResult layOutText(const TextLayoutRequest& request) {
+PangoLayout* prepareLayout(const TextLayoutRequest& request) {
   ThreadPango& pango = threadPango();
   PangoLayout* layout = pango.layout();
   // Clip with one line cuts the line at the edge instead of wrapping it.
@@ -129,7 +137,7 @@ TextLayoutResult layOutText(const TextLayoutRequest& request) {
   pango_layout_set_font_description(layout, pango.fontDescription(request.font));
   pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_NONE);
   pango_layout_set_height(layout, -1);
-  pango_layout_set_width(layout, wraps ? static_cast<int>(width * PANGO_SCALE) : -1);
+  pango_layout_set_width(layout, wraps ? layoutLimit(width) : -1);
   pango_layout_set_wrap(layout, wrapMode(request.mode));
   pango_layout_set_alignment(layout, alignment(request.align));
   // Pango would warn about (and then replace) bytes that are not UTF-8; replace them quietly.
@@ -141,10 +149,16 @@ TextLayoutResult layOutText(const TextLayoutRequest& request) {
     pango_layout_set_text(layout, valid, -1);
     g_free(valid);
   }
+  return layout;
+}
 
+TextLayoutResult layOutText(const TextLayoutRequest& request) {
+  PangoLayout* layout = prepareLayout(request);
+  // Clip with one line cuts the line at the edge instead of wrapping it.
+  bool wraps = bounded(request.width) > 0 && !(request.mode == LineBreak::Clip && request.maxLines == 1);
   TextLayoutResult result{layout, 0, {}};
   if (request.text.empty()) return result;
-  int maxHeight = static_cast<int>(bounded(request.maxHeight) * PANGO_SCALE);
+  int maxHeight = layoutLimit(request.maxHeight);
   Fit fit = fitLines(layout, maxHeight, request.maxLines);
   PangoEllipsizeMode ellipsize = ellipsizeMode(request.mode);
   if (ellipsize != PANGO_ELLIPSIZE_NONE && wraps && fit.lines < pango_layout_get_line_count(layout)) {

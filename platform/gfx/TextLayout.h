@@ -28,4 +28,12 @@ struct TextLayoutResult {
 
 TextLayoutResult layOutText(const TextLayoutRequest& request);
 
+// The thread's layout set up for the request but not yet laid out: for callers that only need
+// its itemised, shaped lines (pango_layout_get_line_readonly), not their extents. Valid until
+// the thread's next layOutText or prepareLayout call.
+PangoLayout* prepareLayout(const TextLayoutRequest& request);
+
+// A width or height limit in Pango units as layOutText applies it: 0 for none (<= 0 or huge).
+int layoutLimit(float extent);
+
 }  // namespace gfx

@@ -1,6 +1,7 @@
 #include "ui/Application.h"
 
 #include "base/NotificationCenter.h"
+#include "gfx/Text.h"
 
 namespace ui {
 
@@ -11,6 +12,8 @@ Application& Application::shared() {
 
 bool Application::launch(const base::Value& options) {
   if (!delegate_) return false;
+  // Fonts load in the background while the delegate builds its screens and asks the network.
+  gfx::prepareText();
   auto d = delegate_;
   bool ok = d->didFinishLaunchingWithOptions(*this, options);
   d->applicationDidBecomeActive(*this);
