@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
+#include <vector>
 
 #include "LocalService.h"
 #include "base/Clock.h"
@@ -197,9 +199,16 @@ BENCHMARK(BytesToSimdjsonDom)->Unit(benchmark::kMicrosecond);
 // Console output plus the ratio of each measurement to its baseline.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+  // With repetitions the median of each benchmark's repetitions is used.
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (run.error_occurred) continue;
+      if (run.run_type == Run::RT_Iteration && !medians_.count(run.run_name.str())) {
+        times_[run.run_name.str()] = run.GetAdjustedRealTime();
+      } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        medians_.insert(run.run_name.str());
+        times_[run.run_name.str()] = run.GetAdjustedRealTime();
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -216,13 +225,21 @@ public:
 
 private:
   std::map<std::string, double> times_;
+  std::set<std::string> medians_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
   curl_global_init(CURL_GLOBAL_DEFAULT);
-  benchmark::Initialize(&argc, argv);
+  // The machine is shared: by default each measurement is repeated, the repetitions of all of
+  // them interleaved at random, and ratios taken between medians. Flags given override these.
+  std::vector<char*> args(argv, argv + argc);
+  std::string repetitions = "--benchmark_repetitions=5", interleave = "--benchmark_enable_random_interleaving=true",
+              aggregates = "--benchmark_report_aggregates_only=true";
+  args.insert(args.begin() + 1, {repetitions.data(), interleave.data(), aggregates.data()});
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   env();
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

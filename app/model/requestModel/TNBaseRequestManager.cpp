@@ -35,10 +35,10 @@ void TNBaseRequestManager::post(const std::string& url, const Parameters& params
         [url = std::move(url), params = std::move(params), timeout, logResponse, prepare = std::move(prepare),
          deliver = std::move(deliver)]() mutable {
           TNPostExchange exchange = TNPostExchange::perform(url, params, timeout);
+          if (prepare) prepareAnswer(exchange, prepare);
           if (logResponse && exchange.ok) {
             exchange.logLine = TNResponseLog::lineTakingText(exchange.response, params, std::move(exchange.text));
           }
-          if (prepare) prepareAnswer(exchange, prepare);
           base::DispatchQueue::main().async(
               [exchange = std::move(exchange), deliver = std::move(deliver)] { deliver(exchange); });
         });
