@@ -47,9 +47,15 @@ std::string feedAnswer() {
   return fmt::format(R"({{"status":1,"errorMsg":null,"ad_data":[{}],"news_data":[{}]}})", ads, news);
 }
 
+// The answer as net::HttpClient hands it over: with spare capacity after the bytes.
+std::string receivedBody(std::string bytes) {
+  bytes.reserve(bytes.size() + net::HttpClient::kBodySpareBytes);
+  return bytes;
+}
+
 struct Environment {
   localservice::LocalService service;
-  std::string answer = feedAnswer();
+  std::string answer = receivedBody(feedAnswer());
   std::shared_ptr<TNAppDelegate> delegate;
 
   Environment() {

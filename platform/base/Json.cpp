@@ -38,6 +38,20 @@ struct ThreadParser {
     return buffer.get();
   }
 
+  // A big document keeps the parser's text buffer rather than a copy of it; the parser gets a
+  // fresh one of the same size (its size rule is simdjson's document::allocate, checked for the
+  // version in use).
+  static_assert(simdjson::SIMDJSON_VERSION_MAJOR == 3, "text buffer size rule of simdjson 3");
+  void handOverTexts(ValueArenaBuilder& builder) {
+    constexpr size_t kWorthIt = 16 * 1024;
+    simdjson::dom::document& doc = parser.doc;
+    size_t capacity = SIMDJSON_ROUNDUP_N(5 * doc.capacity() / 3 + simdjson::SIMDJSON_PADDING, 64);
+    if (capacity < kWorthIt) return;
+    std::unique_ptr<uint8_t[]> fresh(new (std::nothrow) uint8_t[capacity]);
+    if (!fresh) return;
+    if (builder.adoptTexts(doc.string_buf, capacity)) doc.string_buf = std::move(fresh);
+  }
+
   // Big one-off documents should not pin their memory for the thread's lifetime.
   void shrink() {
     constexpr size_t kKeep = 4 * 1024 * 1024;
@@ -150,6 +164,7 @@ JsonResult parse(std::string_view text, bool padded) {
     ValueArenaBuilder builder(text.size() * 4, tape.strings);
     Value top;
     convert(builder, tape, 1, &top);   // tape[0] is the root marker
+    tp.handOverTexts(builder);
     result.value = builder.finish(std::move(top));
   }
   tp.shrink();

@@ -68,9 +68,16 @@ void ValueArenaBuilder::seal(const Value& dict, size_t longestKey) {
   if (owning) arena_->own(node, node->nextInArena);
 }
 
+bool ValueArenaBuilder::adoptTexts(std::unique_ptr<uint8_t[]>& buffer, size_t capacity) {
+  constexpr size_t kSlack = 64 * 1024;
+  if (buffer.get() != reinterpret_cast<const uint8_t*>(textBase_) || capacity > 2 * textEnd_ + kSlack) return false;
+  arena_->texts = std::move(buffer);
+  return true;
+}
+
 Value ValueArenaBuilder::finish(Value&& root) {
-  if (textEnd_) {
-    arena_->texts.reset(new char[textEnd_]);
+  if (textEnd_ && !arena_->texts) {
+    arena_->texts.reset(new uint8_t[textEnd_]);
     std::memcpy(arena_->texts.get(), textBase_, textEnd_);
   }
   Value out(std::move(root));

@@ -85,10 +85,12 @@ struct ValueArenaBuilder::Arena final : std::pmr::memory_resource {
   size_t nextBlock;
   Value::Node* owning = nullptr;   // arrays and dicts whose destructor frees memory
   std::atomic<Value::ArenaStringNode::Made*> made{nullptr};
-  std::unique_ptr<char[]> texts;
+  std::unique_ptr<uint8_t[]> texts;   // the decoder's text buffer, or a copy of its used part
 };
 
-inline const char* Value::ArenaStringNode::data() const { return arena->texts.get() + offset; }
+inline const char* Value::ArenaStringNode::data() const {
+  return reinterpret_cast<const char*>(arena->texts.get()) + offset;
+}
 
 inline Value ValueArenaBuilder::text(std::string_view s) {
   size_t offset = static_cast<size_t>(s.data() - textBase_);

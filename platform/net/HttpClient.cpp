@@ -23,6 +23,7 @@ void ensureCurlInitialised() {
 }
 
 struct Transfer {
+  CURL* handle = nullptr;
   std::string body;
   size_t maxBytes = 0;
   bool tooLarge = false;
@@ -38,6 +39,13 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
   }
   // Spare capacity past the body lets a JSON reader that reads ahead use the bytes in place.
   std::string& body = transfer->body;
+  if (body.empty()) {   // a declared length (within the cap) sizes the body once
+    curl_off_t declared = -1;
+    curl_easy_getinfo(transfer->handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared);
+    if (declared > 0 && static_cast<size_t>(declared) <= transfer->maxBytes) {
+      body.reserve(static_cast<size_t>(declared) + HttpClient::kBodySpareBytes);
+    }
+  }
   size_t need = body.size() + bytes + HttpClient::kBodySpareBytes;
   if (need > body.capacity()) body.reserve(std::max(need, 2 * body.capacity()));
   body.append(data, bytes);
@@ -145,6 +153,7 @@ HttpResponse HttpClient::perform(const std::string& url, const std::string* post
   }
   CURL* h = easy.get();
   Transfer transfer;
+  transfer.handle = h;
   transfer.maxBytes = maxBodyBytes_.load();
   long timeoutMs = static_cast<long>(timeout_.load() * 1000.0);
 

@@ -202,3 +202,27 @@ TEST(Json, DocumentPartsOutliveTheResultAndShareAcrossThreads) {
   kept.clear();   // the threads' copies keep the document alive
   for (auto& t : threads) t.join();
 }
+
+// Big documents keep the decoder's own text buffer: the next documents decoded on the thread,
+// bigger or smaller, must not write into the texts of one still alive.
+TEST(Json, BigDocumentsKeepTheirTextsWhileLaterOnesAreDecoded) {
+  auto document = [](int items, char fill) {
+    std::string text = "[";
+    for (int i = 0; i < items; ++i) text += (i ? ",\"" : "\"") + std::string(100, fill) + std::to_string(i) + "\"";
+    return text + "]";
+  };
+  std::vector<Value> kept;
+  const int sizes[] = {400, 40, 1200, 400, 3, 800};
+  for (size_t n = 0; n < std::size(sizes); ++n) {
+    auto r = parseJson(document(sizes[n], static_cast<char>('a' + n)));
+    ASSERT_TRUE(r.ok()) << r.error;
+    kept.push_back(r.value);
+  }
+  for (size_t n = 0; n < kept.size(); ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_EQ(static_cast<size_t>(sizes[n]), kept[n].size());
+    for (int i : {0, sizes[n] / 2, sizes[n] - 1}) {
+      EXPECT_EQ(std::string(100, static_cast<char>('a' + n)) + std::to_string(i), kept[n][i].asStringView());
+    }
+  }
+}

@@ -1,19 +1,22 @@
 #include "model/ItemModel/DmItem.h"
 
-// Each member of the element is looked at once; repeated keys were merged by the parser.
+#include <cstring>
+
+// Each member of the element is looked at once; repeated keys were merged by the parser. The
+// length picks the candidates, so each comparison is of a known size.
 DmItem::Text* DmItem::field(std::string_view key) {
   switch (key.size()) {
     case 2:
-      if (key == "id") return &dm_id_;
+      if (std::memcmp(key.data(), "id", 2) == 0) return &dm_id_;
       return nullptr;
     case 3:
-      if (key == "img") return &img_;
+      if (std::memcmp(key.data(), "img", 3) == 0) return &img_;
       return nullptr;
     case 5:
-      if (key == "title") return &title_;
+      if (std::memcmp(key.data(), "title", 5) == 0) return &title_;
       return nullptr;
     case 6:
-      if (key == "newsid") return &newsid_;
+      if (std::memcmp(key.data(), "newsid", 6) == 0) return &newsid_;
       return nullptr;
     default:
       return nullptr;

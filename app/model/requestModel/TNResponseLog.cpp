@@ -31,15 +31,25 @@ bool isSecret(const base::Value& value, const std::vector<std::string>& secrets)
   return std::find(secrets.begin(), secrets.end(), value.asStringView()) != secrets.end();
 }
 
+bool isSign(std::string_view key) { return key.size() == 4 && std::memcmp(key.data(), "sign", 4) == 0; }
+
+bool holdsSecret(const base::Value& value, const std::vector<std::string>& secrets);
+
+// Inline checks first: most members of a long answer are short texts under short keys.
+bool memberHoldsSecret(const base::Value& member, const std::vector<std::string>& secrets) {
+  if (member.isDict() || member.isArray()) return holdsSecret(member, secrets);
+  return isSecret(member, secrets);
+}
+
 // True when something below `value` must be left out; untouched subtrees are shared, not copied.
 bool holdsSecret(const base::Value& value, const std::vector<std::string>& secrets) {
   if (value.isDict()) {
     for (const auto& [key, member] : value.asDict()) {
-      if (key == "sign" || namesPassword(key) || isSecret(member, secrets) || holdsSecret(member, secrets)) return true;
+      if (isSign(key) || namesPassword(key) || memberHoldsSecret(member, secrets)) return true;
     }
   } else if (value.isArray()) {
     for (const base::Value& element : value.asArray()) {
-      if (isSecret(element, secrets) || holdsSecret(element, secrets)) return true;
+      if (memberHoldsSecret(element, secrets)) return true;
     }
   }
   return false;
@@ -50,7 +60,7 @@ base::Value clean(const base::Value& value, const std::vector<std::string>& secr
   if (value.isDict()) {
     base::Value::Dict dict;
     for (const auto& [key, member] : value.asDict()) {
-      if (key == "sign" || namesPassword(key) || isSecret(member, secrets)) continue;
+      if (isSign(key) || namesPassword(key) || isSecret(member, secrets)) continue;
       dict.set(key, clean(member, secrets));
     }
     return base::Value(std::move(dict));
