@@ -207,3 +207,28 @@ TEST(ResponseLog, TakingTheTextGivesTheSameLine) {
     EXPECT_EQ(expected.find("tok-9"), std::string::npos);
   }
 }
+
+// Without passwords in the form the received text is screened for names that must be left out
+// (wherever they fall in it), escaped names included.
+TEST(ResponseLog, ScreensTheReceivedTextForTokensAtAnyPlace) {
+  std::vector<std::string> leaking = {R"({"\u0073ign":"tok-9"})", R"({"a":[{"b":{"Sign":1,"sign":"tok-9"}}]})",
+                                      R"({"userPassWord":"tok-9"})", R"({"PASSWORD":"tok-9"})"};
+  for (size_t pad = 0; pad < 40; ++pad) {
+    leaking.push_back(R"({"f":")" + std::string(pad, 'x') + R"(","sign":"tok-9"})");
+    leaking.push_back(R"({"f":")" + std::string(pad, 'p') + R"(","password":"tok-9"})");
+  }
+  for (const std::string& text : leaking) {
+    SCOPED_TRACE(text);
+    base::JsonResult parsed = base::parseJson(text);
+    ASSERT_TRUE(parsed.ok());
+    std::string line = TNResponseLog::lineTakingText(parsed.value, {}, std::string(text));
+    EXPECT_EQ(line.find("tok-9"), std::string::npos) << line;
+  }
+  const char* clean[] = {R"({"x":"sig","y":"n","signs":"s","pass":"word"})", R"([{"design":"ok","passwd":1}])",
+                         R"({"img":"http://p/pictures/news/1.jpg","title":"新闻"})"};
+  for (const char* text : clean) {
+    base::JsonResult parsed = base::parseJson(text);
+    ASSERT_TRUE(parsed.ok());
+    EXPECT_EQ(TNResponseLog::lineTakingText(parsed.value, {}, text), text);
+  }
+}

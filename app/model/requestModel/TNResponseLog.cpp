@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -91,12 +92,54 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t\r\n") + 1 - first);
 }
 
+// Whether a key that must be left out could be in the answer decoded from `text`. Without a
+// backslash every key appears literally in the text, so a text holding neither "sign" nor
+// "password" (any case) anywhere cannot have such a key. Checked sixteen positions at a time:
+// only positions whose first and last letters match are looked at closely.
+bool textMayNameSecret(std::string_view text) {
+  using Bytes = unsigned char __attribute__((vector_size(16)));
+  auto at = [&](size_t i) {
+    Bytes b;
+    std::memcpy(&b, text.data() + i, sizeof b);
+    return b;
+  };
+  auto exactAt = [&](size_t i) {
+    auto folded = [](unsigned char c) { return static_cast<unsigned char>(c | 0x20); };
+    if (text[i] == '\\') return true;
+    if (text.compare(i, 4, "sign") == 0) return true;
+    constexpr std::string_view kWord = "password";
+    if (i + kWord.size() > text.size()) return false;
+    for (size_t k = 0; k < kWord.size(); ++k) {
+      if (folded(static_cast<unsigned char>(text[i + k])) != kWord[k]) return false;
+    }
+    return true;
+  };
+  constexpr size_t kSpan = 7;   // "password": last letter 7 past the first
+  size_t i = 0;
+  for (; i + sizeof(Bytes) + kSpan <= text.size(); i += sizeof(Bytes)) {
+    Bytes b = at(i), sign3 = at(i + 3), pass7 = at(i + kSpan);
+    auto hit = (b == '\\') | ((b == 's') & (sign3 == 'n')) | (((b | 0x20) == 'p') & ((pass7 | 0x20) == 'd'));
+    uint64_t halves[2];
+    std::memcpy(halves, &hit, sizeof halves);
+    if ((halves[0] | halves[1]) == 0) continue;
+    for (size_t k = 0; k < sizeof(Bytes); ++k) {
+      if (exactAt(i + k)) return true;
+    }
+  }
+  for (; i < text.size(); ++i) {
+    if (exactAt(i)) return true;
+  }
+  return false;
+}
+
 // The received text, trimmed, can stand for the answer: one line, nothing to leave out.
 bool textIsLine(const base::Value& response, const Form& sentForm, std::string_view text) {
   bool container = response.isDict() || response.isArray();
   if (!container || text.empty()) return false;
   if (std::memchr(text.data(), '\n', text.size()) || std::memchr(text.data(), '\r', text.size())) return false;
-  return !holdsSecret(response, sentPasswords(sentForm));
+  std::vector<std::string> secrets = sentPasswords(sentForm);
+  if (secrets.empty() && !textMayNameSecret(text)) return true;
+  return !holdsSecret(response, secrets);
 }
 
 }  // namespace

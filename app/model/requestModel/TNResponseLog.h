@@ -6,7 +6,7 @@
 //
 // When nothing has to be left out of an object or array answer, its JSON text as received is
 // the line (if it is one line): re-encoding a long feed answer would cost more than the rest of
-// the call.
+// the call. `receivedText` must be the text `response` was decoded from.
 #include <string>
 #include <string_view>
 #include <utility>
