@@ -107,9 +107,59 @@ void Canvas::fillPolygon(const std::vector<Point>& points, const Color& color) {
   cairo_fill(cr_);
 }
 
-void Canvas::drawShadow(const Rect& shape, float radius, const Color& color, Size offset, float blur) {
+void Canvas::drawShadow(const Rect& shape, float radius, const Color& color, Size offset, float blur,
+                        const Rect& coveredNext) {
   if (shape.isEmpty() || color.isClear()) return;
-  Rect moved = shape.offsetBy(offset.width, offset.height);
+  const Rect moved = shape.offsetBy(offset.width, offset.height);
+  // Every pixel the shadow can touch: half the blur outside the shape plus antialiasing.
+  const float reach = std::max(blur, 0.0f) + 2;
+  const auto band = bandOutside(moved.insetBy(-reach, -reach), coveredNext);
+  if (!band) {
+    paintShadow(moved, radius, color, blur);
+    return;
+  }
+  // A full-screen view's shadow is then a few thin strips instead of full-screen fills.
+  for (const DeviceBox& box : *band) {
+    cairo_save(cr_);
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr_, &matrix);
+    cairo_identity_matrix(cr_);
+    cairo_rectangle(cr_, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    cairo_set_matrix(cr_, &matrix);
+    cairo_clip(cr_);
+    paintShadow(moved, radius, color, blur);
+    cairo_restore(cr_);
+  }
+}
+
+std::optional<std::vector<Canvas::DeviceBox>> Canvas::bandOutside(const Rect& extent, const Rect& covered) const {
+  if (covered.isEmpty()) return std::nullopt;
+  cairo_matrix_t m;
+  cairo_get_matrix(cr_, &m);
+  if (m.xy != 0 || m.yx != 0) return std::nullopt;
+  auto device = [&](const Rect& r) {
+    double x0 = r.minX(), y0 = r.minY(), x1 = r.maxX(), y1 = r.maxY();
+    cairo_user_to_device(cr_, &x0, &y0);
+    cairo_user_to_device(cr_, &x1, &y1);
+    return DeviceBox{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+  };
+  const DeviceBox c = device(covered);
+  const DeviceBox d = device(extent);
+  const DeviceBox e{std::floor(d.x0), std::floor(d.y0), std::ceil(d.x1), std::ceil(d.y1)};
+  // Whole pixels inside the covered area, kept within the extent.
+  const DeviceBox i{std::clamp(std::ceil(c.x0), e.x0, e.x1), std::clamp(std::ceil(c.y0), e.y0, e.y1),
+                    std::clamp(std::floor(c.x1), e.x0, e.x1), std::clamp(std::floor(c.y1), e.y0, e.y1)};
+  if (!std::isfinite(e.x0) || !std::isfinite(e.y0) || !std::isfinite(e.x1) || !std::isfinite(e.y1) ||
+      i.x0 >= i.x1 || i.y0 >= i.y1)
+    return std::nullopt;
+  std::vector<DeviceBox> band;
+  for (const DeviceBox& b : {DeviceBox{e.x0, e.y0, e.x1, i.y0}, DeviceBox{e.x0, i.y1, e.x1, e.y1},
+                             DeviceBox{e.x0, i.y0, i.x0, i.y1}, DeviceBox{i.x1, i.y0, e.x1, i.y1}})
+    if (b.x0 < b.x1 && b.y0 < b.y1) band.push_back(b);
+  return band;
+}
+
+void Canvas::paintShadow(const Rect& moved, float radius, const Color& color, float blur) {
   if (blur <= 0) {
     fillRoundedRect(moved, radius, color);
     return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -44,7 +45,10 @@ public:
   void drawLine(Point from, Point to, float lineWidth, const Color& color);
   void fillPolygon(const std::vector<Point>& points, const Color& color);
   // A soft shadow of a rounded shape moved by `offset`, its edge fading over `blur` points.
-  void drawShadow(const Rect& shape, float radius, const Color& color, Size offset, float blur);
+  // `coveredNext` is an area the caller paints opaque right afterwards (a view's background):
+  // the whole device pixels inside it are left alone, since nothing of the shadow shows there.
+  void drawShadow(const Rect& shape, float radius, const Color& color, Size offset, float blur,
+                  const Rect& coveredNext = {});
 
   // An image drawn at 1:1 device pixels on whole-pixel positions is copied as is; any other
   // size is filtered bilinearly (cheap). Prescale pictures with Image::resized when they arrive.
@@ -58,6 +62,13 @@ public:
   void endLayer();
 
 private:
+  struct DeviceBox {
+    double x0, y0, x1, y1;
+  };
+  // Device-pixel boxes covering `extent` minus the whole pixels inside `covered`; nothing when
+  // that cannot be said exactly (a rotated or skewed transform, nothing covered).
+  std::optional<std::vector<DeviceBox>> bandOutside(const Rect& extent, const Rect& covered) const;
+  void paintShadow(const Rect& moved, float radius, const Color& color, float blur);
   void roundedRectPath(const Rect& rect, float radius);
   void setColor(const Color& color, float alpha = 1.0f);
 

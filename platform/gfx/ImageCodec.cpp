@@ -140,13 +140,26 @@ std::vector<uint32_t> unpremultiplied(const uint32_t* pixels, size_t count) {
   return out;
 }
 
+namespace {
+
+// Straight-alpha pixels for an encoder: the pixels themselves when all are opaque (premultiplied
+// and straight then agree; downloaded photos always are), else an unpremultiplied copy.
+const uint32_t* straightPixels(const uint32_t* pixels, size_t count, std::vector<uint32_t>& copy) {
+  if (std::all_of(pixels, pixels + count, [](uint32_t p) { return (p >> 24) == 0xFF; })) return pixels;
+  copy = unpremultiplied(pixels, count);
+  return copy.data();
+}
+
+}  // namespace
+
 std::vector<uint8_t> encodeJpeg(const uint32_t* pixels, int width, int height, int quality) {
   TjHandle tj(tjInitCompress());
   if (!tj) return {};
-  std::vector<uint32_t> straight = unpremultiplied(pixels, static_cast<size_t>(width) * height);
+  std::vector<uint32_t> copy;
+  const uint32_t* straight = straightPixels(pixels, static_cast<size_t>(width) * height, copy);
   unsigned char* jpeg = nullptr;
   unsigned long jpegSize = 0;
-  int rc = tjCompress2(tj.get(), reinterpret_cast<const unsigned char*>(straight.data()), width, width * 4, height,
+  int rc = tjCompress2(tj.get(), reinterpret_cast<const unsigned char*>(straight), width, width * 4, height,
                        TJPF_BGRA, &jpeg, &jpegSize, TJSAMP_420, std::clamp(quality, 1, 100), 0);
   std::vector<uint8_t> out;
   if (rc == 0) out.assign(jpeg, jpeg + jpegSize);
@@ -155,7 +168,8 @@ std::vector<uint8_t> encodeJpeg(const uint32_t* pixels, int width, int height, i
 }
 
 std::vector<uint8_t> encodePng(const uint32_t* pixels, int width, int height) {
-  std::vector<uint32_t> straight = unpremultiplied(pixels, static_cast<size_t>(width) * height);
+  std::vector<uint32_t> copy;
+  const uint32_t* straight = straightPixels(pixels, static_cast<size_t>(width) * height, copy);
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -163,9 +177,9 @@ std::vector<uint8_t> encodePng(const uint32_t* pixels, int width, int height) {
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_BGRA;
   png_alloc_size_t size = 0;
-  if (!png_image_write_get_memory_size(image, size, 0, straight.data(), width * 4, nullptr)) return {};
+  if (!png_image_write_get_memory_size(image, size, 0, straight, width * 4, nullptr)) return {};
   std::vector<uint8_t> out(size);
-  if (!png_image_write_to_memory(&image, out.data(), &size, 0, straight.data(), width * 4, nullptr)) return {};
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, straight, width * 4, nullptr)) return {};
   out.resize(size);
   return out;
 }

@@ -373,8 +373,7 @@ void View::render(gfx::Canvas& canvas) {
   if (hidden_) return;
   float a = presentationAlpha();
   if (a <= 0.001f) return;
-  gfx::Rect f = presentationFrame();
-  if (auto pos = layer_.presentationPosition(base::RunLoop::main().now())) f.origin = f.origin + (*pos - f.center());
+  gfx::Rect f = renderedFrame();
   gfx::Rect local(0, 0, f.width(), f.height());
   float radius = layer_.cornerRadius();
 
@@ -388,6 +387,29 @@ void View::render(gfx::Canvas& canvas) {
   }
   renderClipped(canvas, local, a, radius, clip);
   canvas.restore();
+}
+
+gfx::Rect View::renderedFrame() const {
+  gfx::Rect f = presentationFrame();
+  if (auto pos = layer_.presentationPosition(base::RunLoop::main().now())) f.origin = f.origin + (*pos - f.center());
+  return f;
+}
+
+gfx::Rect View::opaqueCover(const gfx::Rect& local, float radius, int depth) const {
+  // Only whole pixels inside a rounded fill are sure to be covered: the corners are left out.
+  if (backgroundColor_ && backgroundColor_->a >= 1) return local.insetBy(radius, radius);
+  gfx::Rect best;
+  if (depth <= 0) return best;
+  const gfx::Point origin = presentationBoundsOrigin();
+  for (const auto& child : subviews_) {
+    if (child->hidden_ || child->presentationAlpha() < 0.999f) continue;
+    const gfx::Rect f = child->renderedFrame();
+    gfx::Rect cover = child->opaqueCover({{}, f.size}, child->layer_.cornerRadius(), depth - 1)
+                          .offsetBy(f.x() - origin.x, f.y() - origin.y);
+    if (layer_.masksToBounds()) cover = cover.intersection(local.insetBy(radius, radius));
+    if (!cover.isEmpty() && (best.isEmpty() || cover.width() * cover.height() > best.width() * best.height())) best = cover;
+  }
+  return best;
 }
 
 // Everything the view paints itself (shadow, background, drawing, border), in its own coordinates.
@@ -409,7 +431,9 @@ void View::renderClipped(gfx::Canvas& canvas, const gfx::Rect& local, float a, f
   if (paintsSelf && layer_.hasShadow()) {
     gfx::Rect shape = layer_.shadowPath().value_or(local);
     gfx::Color c = layer_.shadowColor();
-    canvas.drawShadow(shape, radius, c.withAlpha(c.a * layer_.shadowOpacity()), layer_.shadowOffset(), layer_.shadowRadius());
+    // What an opaque background paints next hides the shadow under it.
+    canvas.drawShadow(shape, radius, c.withAlpha(c.a * layer_.shadowOpacity()), layer_.shadowOffset(),
+                      layer_.shadowRadius(), opaqueCover(local, radius, kCoverDepth));
   }
   if (paintsSelf && backgroundColor_ && backgroundColor_->a > 0) {
     if (radius > 0)

@@ -199,6 +199,13 @@ private:
   friend class AnimationTransaction;
   void insertAt(const std::shared_ptr<View>& view, size_t index);
   gfx::Rect paintedArea(const gfx::Rect& local) const;
+  // Frame as drawn now: the presentation frame, moved by a running position animation.
+  gfx::Rect renderedFrame() const;
+  // The part of `local` that an opaque background paints over once the view's shadow is down:
+  // its own, or the largest one of its subviews, looking `depth` levels down (a container's
+  // full-size content). Empty if none.
+  static constexpr int kCoverDepth = 4;
+  gfx::Rect opaqueCover(const gfx::Rect& local, float radius, int depth) const;
   void renderClipped(gfx::Canvas& canvas, const gfx::Rect& local, float alpha, float radius, const gfx::Rect& clip);
   void resizeSubviews(gfx::Size oldSize);
   void autoresize(gfx::Size oldParent, gfx::Size newParent);

@@ -78,6 +78,49 @@ TEST(Canvas, RoundedClipBorderAndShadow) {
   EXPECT_EQ(surface.pixelAt(45, 50), kTransparent);
 }
 
+// A shadow told which area gets painted opaque next skips the pixels under it; the finished
+// picture must not change by a single bit, whatever the scale, position, blur and corners.
+TEST(Canvas, ShadowUnderAnOpaqueBackgroundLeavesThePictureUnchanged) {
+  struct Case {
+    float scale, shift, radius, blur;
+    Size offset;
+    Rect background;   // painted opaque with the radius after the shadow of {10.25, 7.5, 60.5, 40.75}
+  };
+  const Rect shape{10.25f, 7.5f, 60.5f, 40.75f};
+  const std::vector<Case> cases = {
+      {2, 0, 0, 4, {0, 0}, shape},             // the drawer's centre view
+      {2, 0.3f, 0, 4, {0, 0}, shape},          // off the pixel grid
+      {1, 10.5f, 6, 4, {3, -2}, shape},
+      {3, 0.7f, 6, 12, {0, 2}, shape.insetBy(3, 3)},
+      {2, 0, 0, 1, {0, 0}, shape},
+      {2, 0.25f, 0, 0, {2, 2}, shape},        // a sharp shadow
+      {2, 0, 0, 4, {0, 0}, {0, 0, 100, 70}},   // covers all of it
+      {2, 0, 0, 4, {0, 0}, {30, 20, 0.4f, 0.4f}},   // covers no whole pixel
+      {2, 0, 0, 4, {0, 0}, {-50, 20, 300, 10}},     // reaches out of the surface
+  };
+  auto paint = [&shape](Surface& surface, const Case& c, bool told) {
+    Canvas canvas(surface, c.scale);
+    // Something under the shadow, so any difference in compositing shows.
+    for (int i = 0; i < 12; ++i) canvas.fillRect({i * 9.0f, 0, 9, 80}, Color::fromHex(0x123456u * (i + 1), 0.4f + i * 0.05f));
+    canvas.translate(c.shift, c.shift);
+    // Only the part inside the rounded corners is sure to be covered.
+    const Rect covered = told ? c.background.insetBy(c.radius, c.radius) : Rect{};
+    canvas.drawShadow(shape, c.radius, Color::fromWhite(0, 0.5f), c.offset, c.blur, covered);
+    canvas.fillRoundedRect(c.background, c.radius, Color::fromHex(0x336699, 1));
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "scale " << c.scale << " shift " << c.shift << " blur " << c.blur
+                                    << " radius " << c.radius);
+    Surface told(330, 250), plain(330, 250);
+    paint(told, c, true);
+    paint(plain, c, false);
+    int differing = 0;
+    for (int y = 0; y < plain.pixelHeight(); ++y)
+      for (int x = 0; x < plain.pixelWidth(); ++x) differing += told.pixelAt(x, y) != plain.pixelAt(x, y);
+    EXPECT_EQ(differing, 0);
+  }
+}
+
 TEST(Canvas, LayerAppliesOpacityOnceToOverlaps) {
   Surface surface(20, 10);
   {

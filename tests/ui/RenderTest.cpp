@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
+#include "gfx/Canvas.h"
 #include "gfx/Surface.h"
 #include "ui/Animation.h"
 #include "ui/Label.h"
@@ -81,6 +82,80 @@ TEST_F(RenderTest, RoundedMasksAndGroupOpacity) {
   uint32_t p = at(120, 120);
   int r = (p >> 16) & 0xFF;
   EXPECT_NEAR(r, 128, 2);
+}
+
+// A container's shadow is left out where an opaque child covers it (the drawer's centre
+// view); the picture must equal the one where that child paints the same colour itself.
+TEST_F(RenderTest, ShadowUnderOpaqueContentLooksTheSame) {
+  class SelfPainted : public View {
+  public:
+    SelfPainted(gfx::Rect frame, float radius) : View(frame), radius_(radius) {}
+    void draw(gfx::Canvas& canvas) override {
+      if (radius_ > 0)
+        canvas.fillRoundedRect({{}, bounds().size}, radius_, gfx::Color::blue());
+      else
+        canvas.fillRect({{}, bounds().size}, gfx::Color::blue());
+    }
+
+  private:
+    float radius_;
+  };
+  struct Case {
+    gfx::Rect container, child;
+    float childRadius;
+    bool clips;
+    bool wrapped;   // the child sits in a clear view at (3, 7), as a screen in a navigation view
+  };
+  const std::vector<Case> cases = {
+      {{40, 0, 320, 568}, {0, 0, 320, 568}, 0, false, false},            // full-size content, drawer half open
+      {{20.25f, 30.5f, 200, 300}, {0, 0, 200, 300}, 0, false, false},    // off the pixel grid
+      {{20.25f, 30.5f, 200, 300}, {10.5f, 20, 150, 100}, 8, false, false},
+      {{20, 30, 200, 300}, {-30, -30, 400, 200}, 0, true, false},       // larger than its clipping container
+      {{40, 0, 320, 568}, {0, 0, 320, 568}, 0, false, true},
+      {{20, 30, 200, 300}, {-30, -30, 400, 200}, 0, true, true},
+  };
+  // A light backdrop, so the black shadow shows wherever it lands.
+  auto backdrop = std::make_shared<View>(window->bounds());
+  backdrop->setBackgroundColor(gfx::Color::lightGray());
+  window->addSubview(backdrop);
+  auto picture = [&](const Case& c, bool background) {
+    auto container = std::make_shared<View>(c.container);
+    container->layer().setShadowOpacity(0.5f);
+    container->layer().setShadowRadius(4);
+    container->setClipsToBounds(c.clips);
+    auto under = std::make_shared<View>(gfx::Rect(5, 5, 60, 60));
+    under->setBackgroundColor(gfx::Color::red().withAlpha(0.5f));
+    container->addSubview(under);
+    std::shared_ptr<View> child;
+    if (background) {
+      child = std::make_shared<View>(c.child);
+      child->setBackgroundColor(gfx::Color::blue());
+      child->layer().setCornerRadius(c.childRadius);
+    } else {
+      child = std::make_shared<SelfPainted>(c.child, c.childRadius);
+    }
+    if (c.wrapped) {
+      auto wrapper = std::make_shared<View>(gfx::Rect(3, 7, c.container.width(), c.container.height()));
+      wrapper->addSubview(child);
+      child = wrapper;
+    }
+    container->addSubview(child);
+    window->addSubview(container);
+    window->render(surface, true);
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < surface.pixelHeight(); ++y)
+      for (int x = 0; x < surface.pixelWidth(); ++x) pixels.push_back(surface.pixelAt(x, y));
+    container->removeFromSuperview();
+    return pixels;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "container at " << c.container.x() << ", child at " << c.child.x()
+                                    << (c.wrapped ? " wrapped" : ""));
+    const auto told = picture(c, true), plain = picture(c, false);
+    size_t differing = 0;
+    for (size_t i = 0; i < told.size(); ++i) differing += told[i] != plain[i];
+    EXPECT_EQ(differing, 0u);
+  }
 }
 
 TEST_F(RenderTest, AnimationsRedrawEveryFrameUntilTheyEnd) {
