@@ -2,7 +2,6 @@
 // Queues of work: global() is a fixed pool of worker threads, main() posts to
 // RunLoop::main(). Work on the global pool counts as run-loop activity from
 // async() until it has run, so runUntilIdle waits for it.
-#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -33,7 +32,6 @@ private:
 
   DispatchQueue(RunLoop& loop, int threads);   // threads == 0: a main-loop queue
   void workerLoop(Worker& self);
-  void awaitJob(Worker& self, std::unique_lock<std::mutex>& lock);
 
   struct Job {
     std::function<void()> task;
@@ -45,8 +43,6 @@ private:
   std::vector<std::thread> workers_;
   std::vector<std::unique_ptr<Worker>> slots_;
   std::vector<Worker*> idle_;   // most recently idle last
-  int spinning_ = 0;            // workers just done with a job, watching for the next one
-  std::atomic<size_t> queued_{0};   // jobs_.size(), readable without the lock
 };
 
 }  // namespace base
