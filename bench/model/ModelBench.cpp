@@ -23,6 +23,7 @@
 #include "kit/ProgressHud.h"
 #include "model/ItemModel/HomeItem.h"
 #include "model/requestModel/TNRequestManager.h"
+#include "model/requestModel/TNResponseLog.h"
 #include "net/HttpClient.h"
 #include "root/TNAppDelegate.h"
 #include "ui/Window.h"
@@ -181,6 +182,16 @@ void ValueToHomeItem(benchmark::State& state) {
   }
 }
 
+// Diagnostic: the dictionary variant's log line for the feed answer (nothing to leave out).
+void FeedLogLine(benchmark::State& state) {
+  base::Value value = base::parseJson(env().answer).value;
+  for (auto _ : state) {
+    std::string line = TNResponseLog::lineTakingText(value, kForm, std::string(env().answer));
+    if (line.size() != env().answer.size()) state.SkipWithError("the line is not the received text");
+    benchmark::DoNotOptimize(line);
+  }
+}
+
 void BytesToSimdjsonDom(benchmark::State& state) {
   const std::string& answer = env().answer;
   simdjson::dom::parser parser;
@@ -200,6 +211,7 @@ BENCHMARK(FeedThroughHttpClientOnWorker)->Unit(benchmark::kMicrosecond)->UseReal
 BENCHMARK(BytesToHomeItem)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BytesToValue)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ValueToHomeItem)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FeedLogLine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BytesToSimdjsonDom)->Unit(benchmark::kMicrosecond);
 
 // Console output plus the ratio of each measurement to its baseline.
