@@ -49,9 +49,11 @@ std::string feedAnswer() {
 }
 
 // The answer as net::HttpClient hands it over: with spare capacity after the bytes.
-std::string receivedBody(std::string bytes) {
-  bytes.reserve(bytes.size() + net::HttpClient::kBodySpareBytes);
-  return bytes;
+std::string receivedBody(std::string_view bytes) {
+  std::string body(bytes.size() + net::HttpClient::kBodySpareBytes, '\0');
+  body.resize(bytes.size());
+  body.replace(0, bytes.size(), bytes);
+  return body;
 }
 
 struct Environment {
@@ -67,7 +69,7 @@ struct Environment {
     delegate = std::make_shared<TNAppDelegate>();
     delegate->setWindow(std::make_shared<ui::Window>(gfx::Rect(0, 0, 320, 568)));
     ui::Application::shared().setDelegate(delegate);
-    if (!service.start()) std::abort();
+    if (!service.start() || answer.capacity() - answer.size() < net::HttpClient::kBodySpareBytes) std::abort();
     service.setFixedAnswer("homeportal.php", localservice::ScriptedAnswer::json(answer));
     TNRequestManager::setBaseAddress(service.baseUrl());
   }
