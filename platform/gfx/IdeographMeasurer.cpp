@@ -25,15 +25,16 @@ bool isIdeographic(char32_t c) {
          (c >= 0xFF3B && c <= 0xFF40) || (c >= 0xFF5B && c <= 0xFF5E);
 }
 
-// The characters of valid UTF-8 text, or nothing when it is not valid or has a character
-// outside the set.
-std::optional<std::u32string> ideographs(std::string_view text) {
+bool isLatin(char32_t c) { return c >= 0x20 && c <= 0x7E; }
+
+// The characters of valid UTF-8 text made of ideographs and printable ASCII, or nothing.
+std::optional<std::u32string> characters(std::string_view text) {
   if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return std::nullopt;
   std::u32string out;
   out.reserve(text.size() / 3);
   for (const char* p = text.data(); p < text.data() + text.size(); p = g_utf8_next_char(p)) {
     const char32_t c = g_utf8_get_char(p);
-    if (!isIdeographic(c)) return std::nullopt;
+    if (!isIdeographic(c) && !isLatin(c)) return std::nullopt;
     out.push_back(c);
   }
   return out;
@@ -51,15 +52,82 @@ PangoLayout* unwrapped(std::string_view text, const Font& font) {
   return prepareLayout({text, font, 0, 0, 0, LineBreak::CharWrap, TextAlign::Left});
 }
 
-// Probe for the agreement check: punctuation, brackets and enough ideographs for several lines.
+// Probes for the agreement checks: punctuation, brackets and enough ideographs for several
+// lines, and the same with Latin words in between.
 constexpr const char* kProbe = "汉字排版测试，逐字折行。【一二三四五六七八九十】百千万亿（甲乙丙丁）";
+constexpr const char* kMixedProbe = "北京电影节推出4G网络套餐，西安教育部门调整iOS 7应用大赛，记者现场直击";
+
+// Logical top and bottom of a font's glyphs around the baseline, Pango units.
+struct Extent {
+  int top = 0, bottom = 0;
+};
+
+Extent extentOf(PangoGlyphItem* run) {
+  PangoRectangle logical;
+  pango_glyph_string_extents(run->glyphs, run->item->analysis.font, nullptr, &logical);
+  return {logical.y, logical.y + logical.height};
+}
+
+// A piece of a line: one ideograph, or a run of Latin text that is never broken here.
+struct Token {
+  int width;
+  bool latin;
+};
+
+// Latin text must fit on its line with this many ems to spare: every break then lies between
+// two ideographs, away from where Pango would insert a hyphen or drop a space.
+constexpr int kLatinMarginEms = 3;
+
+// The layout's greedy line filling over the tokens: a token that does not fit starts the next
+// line (a line holds at least one), a line is as high as the union of its fonts' extents, and
+// only lines whose bottoms lie within the height limit and maxLines count (at least one).
+std::optional<Size> fillLines(const std::vector<Token>& tokens, Extent ideograph, Extent latin, int64_t lineWidth,
+                              int64_t latinMargin, int64_t heightLimit, int maxLines) {
+  int64_t fitWidth = 0, fitHeight = 0;
+  int fitLines = 0;
+  int64_t used = 0;
+  bool hasIdeograph = false, hasLatin = false;
+  auto close = [&] {
+    const int top = hasIdeograph && hasLatin ? std::min(ideograph.top, latin.top) : hasLatin ? latin.top : ideograph.top;
+    const int bottom =
+        hasIdeograph && hasLatin ? std::max(ideograph.bottom, latin.bottom) : hasLatin ? latin.bottom : ideograph.bottom;
+    const int64_t lineBottom = fitHeight + (bottom - top);
+    const bool fits = (heightLimit <= 0 || lineBottom <= heightLimit) && (maxLines <= 0 || fitLines < maxLines);
+    if (!fits && fitLines > 0) return false;
+    ++fitLines;
+    fitWidth = std::max(fitWidth, used);
+    fitHeight = lineBottom;
+    used = 0;
+    hasIdeograph = hasLatin = false;
+    return true;
+  };
+  bool full = false;
+  for (const Token& token : tokens) {
+    if (token.latin) {
+      if (used + token.width + latinMargin > lineWidth) return std::nullopt;
+      used += token.width;
+      hasLatin = true;
+      continue;
+    }
+    if ((hasIdeograph || hasLatin) && used + token.width > lineWidth && !close()) {
+      full = true;
+      break;
+    }
+    used += token.width;
+    hasIdeograph = true;
+  }
+  if (!full && (hasIdeograph || hasLatin)) close();
+  if (fitHeight > INT_MAX || fitWidth > INT_MAX) return std::nullopt;
+  return Size{static_cast<float>(fitWidth) / PANGO_SCALE, static_cast<float>(fitHeight) / PANGO_SCALE};
+}
 
 }  // namespace
 
 struct IdeographMeasurer::Face {
   PangoFont* font = nullptr;   // the face the layout draws these characters from (owned ref)
-  int lineHeight = 0;          // Pango units
-  bool usable = false;
+  Extent extent;               // of its glyphs
+  bool usable = false;         // ideographs measure right
+  bool mixedUsable = false;    // and so does ideographic text with Latin words
   std::unordered_map<char32_t, int> advances;   // Pango units, or kUnusable
 
   ~Face() {
@@ -77,10 +145,14 @@ IdeographMeasurer::~IdeographMeasurer() = default;
 std::optional<Size> IdeographMeasurer::measure(std::string_view text, const Font& font, float width, float maxHeight,
                                                 int maxLines) {
   if (text.empty() || layoutLimit(width) <= 0) return std::nullopt;
-  const std::optional<std::u32string> chars = ideographs(text);
+  const std::optional<std::u32string> chars = characters(text);
   if (!chars) return std::nullopt;
   Face* face = faceFor(font);
   if (!face || !face->usable) return std::nullopt;
+  if (std::any_of(chars->begin(), chars->end(), isLatin)) {
+    if (!face->mixedUsable) return std::nullopt;
+    return measureMixed(*face, font, text, width, maxHeight, maxLines);
+  }
   std::u32string missing;
   for (char32_t c : *chars)
     if (!face->advances.contains(c) && missing.find(c) == std::u32string::npos) missing.push_back(c);
@@ -99,25 +171,31 @@ IdeographMeasurer::Face* IdeographMeasurer::faceFor(const Font& font) {
   // The face and line height of a line of ideographs.
   PangoLayoutLine* line = pango_layout_get_line_readonly(unwrapped("中", font), 0);
   if (!line || !line->runs || line->runs->next) return &f;
-  f.font = static_cast<PangoFont*>(g_object_ref(static_cast<PangoGlyphItem*>(line->runs->data)->item->analysis.font));
-  PangoRectangle logical;
-  pango_layout_line_get_extents(line, nullptr, &logical);
-  f.lineHeight = logical.height;
-  if (f.lineHeight <= 0) return &f;
+  auto* run = static_cast<PangoGlyphItem*>(line->runs->data);
+  f.font = static_cast<PangoFont*>(g_object_ref(run->item->analysis.font));
+  f.extent = extentOf(run);
+  if (f.extent.bottom <= f.extent.top) return &f;
 
-  // Trust the model for this font only when it reproduces the layout on a probe.
-  f.usable = true;
-  const std::optional<std::u32string> probe = ideographs(kProbe);
+  // Trust the model for this font only when it reproduces the layout on the probes.
   const float em = std::clamp(font.size, 1.0f, 1000.0f);
-  for (float width : {em * 4.6f, em * 7.3f, em * 11.0f}) {
-    std::optional<Size> fast;
-    if (learn(f, font, *probe)) fast = fill(f, *probe, width, 0, 0);
-    const Size laid = layOutText({kProbe, font, width, 0, 0, LineBreak::CharWrap, TextAlign::Left}).size;
-    if (!fast || fast->width != laid.width || fast->height != laid.height) {
-      f.usable = false;
-      break;
+  auto agrees = [&](const char* probe, std::initializer_list<float> ems, bool mixed) {
+    int compared = 0;
+    for (float n : ems) {
+      std::optional<Size> fast;
+      if (!mixed && learn(f, font, *characters(probe))) fast = fill(f, *characters(probe), em * n, 0, 0);
+      if (mixed) fast = measureMixed(f, font, probe, em * n, 0, 0);
+      if (!fast) {
+        if (!mixed) return false;
+        continue;   // Latin too close to a line end: nothing to compare
+      }
+      const Size laid = layOutText({probe, font, em * n, 0, 0, LineBreak::CharWrap, TextAlign::Left}).size;
+      if (fast->width != laid.width || fast->height != laid.height) return false;
+      ++compared;
     }
-  }
+    return compared > 0;
+  };
+  f.usable = agrees(kProbe, {4.6f, 7.3f, 11.0f}, false);
+  f.mixedUsable = f.usable && agrees(kMixedProbe, {9.3f, 12.6f, 17.2f, 25.9f}, true);
   return &f;
 }
 
@@ -151,44 +229,62 @@ bool IdeographMeasurer::learn(Face& face, const Font& font, std::u32string_view 
 
 std::optional<Size> IdeographMeasurer::fill(const Face& face, std::u32string_view chars, float width, float maxHeight,
                                             int maxLines) const {
-  const int64_t lineWidth = layoutLimit(width);
-  const int64_t heightLimit = layoutLimit(maxHeight);
-  int64_t fitWidth = 0, fitHeight = 0;
-  int fitLines = 0;
-  // Mirrors the layout's line fitting: lines from the top whose bottoms lie within the
-  // height limit and within maxLines, at least one.
-  auto close = [&](int64_t used) {
-    const int64_t bottom = static_cast<int64_t>(fitLines + 1) * face.lineHeight;
-    const bool fits = (heightLimit <= 0 || bottom <= heightLimit) && (maxLines <= 0 || fitLines < maxLines);
-    if (!fits && fitLines > 0) return false;
-    ++fitLines;
-    fitWidth = std::max(fitWidth, used);
-    fitHeight = bottom;
-    return true;
-  };
+  std::vector<Token> tokens;
+  tokens.reserve(chars.size());
   for (char32_t c : chars) {
     const auto it = face.advances.find(c);
     if (it == face.advances.end() || it->second == kUnusable) return std::nullopt;
+    tokens.push_back({it->second, false});
   }
-  int64_t used = 0;
-  bool empty = true, full = false;
-  for (char32_t c : chars) {
-    const int advance = face.advances.find(c)->second;
-    // A character that does not fit starts the next line; a line holds at least one.
-    if (!empty && used + advance > lineWidth) {
-      if (!close(used)) {
-        full = true;
-        break;
+  return fillLines(tokens, face.extent, {}, layoutLimit(width), 0, layoutLimit(maxHeight), maxLines);
+}
+
+std::optional<Size> IdeographMeasurer::measureMixed(const Face& face, const Font& font, std::string_view text,
+                                                    float width, float maxHeight, int maxLines) const {
+  // The text on one line: items, fonts and shaped widths as the wrapped layout has them, since
+  // wrapping only splits items between ideographs, which shape alike split or not.
+  PangoLayout* layout = unwrapped(text, font);
+  PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+  if (!line || pango_layout_get_line_count(layout) != 1) return std::nullopt;
+  const char* all = pango_layout_get_text(layout);
+  std::vector<Token> tokens;
+  PangoFont* latinFont = nullptr;
+  Extent latin;
+  for (GSList* l = line->runs; l; l = l->next) {
+    auto* run = static_cast<PangoGlyphItem*>(l->data);
+    const PangoItem* item = run->item;
+    PangoGlyphString* glyphs = run->glyphs;
+    const char* start = all + item->offset;
+    if (item->analysis.font == face.font) {
+      // Ideographs only, one glyph each, in order.
+      if (glyphs->num_glyphs != item->num_chars) return std::nullopt;
+      const char* p = start;
+      for (int i = 0; i < item->num_chars; ++i, p = g_utf8_next_char(p)) {
+        const int advance = glyphs->glyphs[i].geometry.width;
+        if (!isIdeographic(g_utf8_get_char(p)) || glyphs->log_clusters[i] != p - start ||
+            (glyphs->glyphs[i].glyph & PANGO_GLYPH_UNKNOWN_FLAG) || advance <= 0)
+          return std::nullopt;
+        tokens.push_back({advance, false});
       }
-      used = 0;
-      empty = true;
+      continue;
     }
-    used += advance;
-    empty = false;
+    // Latin only, from one face; adjacent Latin runs make one token.
+    if (latinFont && item->analysis.font != latinFont) return std::nullopt;
+    latinFont = item->analysis.font;
+    const char* p = start;
+    for (int i = 0; i < item->num_chars; ++i, p = g_utf8_next_char(p))
+      if (!isLatin(g_utf8_get_char(p))) return std::nullopt;
+    for (int g = 0; g < glyphs->num_glyphs; ++g)
+      if (glyphs->glyphs[g].glyph & PANGO_GLYPH_UNKNOWN_FLAG) return std::nullopt;
+    latin = extentOf(run);
+    const int runWidth = pango_glyph_string_get_width(glyphs);
+    if (!tokens.empty() && tokens.back().latin)
+      tokens.back().width += runWidth;
+    else
+      tokens.push_back({runWidth, true});
   }
-  if (!full && !empty) close(used);
-  if (fitHeight > INT_MAX || fitWidth > INT_MAX) return std::nullopt;
-  return Size{static_cast<float>(fitWidth) / PANGO_SCALE, static_cast<float>(fitHeight) / PANGO_SCALE};
+  const int64_t margin = static_cast<int64_t>(kLatinMarginEms) * layoutLimit(std::clamp(font.size, 1.0f, 1000.0f));
+  return fillLines(tokens, face.extent, latin, layoutLimit(width), margin, layoutLimit(maxHeight), maxLines);
 }
 
 }  // namespace gfx

@@ -13,13 +13,14 @@ typedef struct _PangoFont PangoFont;
 
 namespace gfx {
 
-// Character-wrapped measuring of text made only of CJK ideographs and CJK or full-width
-// punctuation, without laying each text out. Such text is drawn from one font whose glyphs
-// have fixed advances and one line height, and every character boundary is a break, so the
-// layout's lines are just a greedy fill with the advances Pango gives each character. The
-// advances and the line height are learnt from Pango once per character and font; a font
-// whose layouts do not agree with that model on a probe is never measured here. Per thread,
-// like the layouts it learns from. Internal to gfx: measureText uses it.
+// Character-wrapped measuring of text made of CJK ideographs and CJK or full-width punctuation,
+// possibly with words of printable ASCII, without a wrapped layout per text. The ideographs are
+// drawn from one font with fixed advances, and every boundary between them is a break, so the
+// layout's lines are a greedy fill with the advances Pango gives each ideograph (learnt once per
+// character and font); Latin words keep the width they are shaped to on one line, and such a
+// text is measured here only when every break falls well between ideographs. A font whose
+// layouts do not agree with this model on probes is never measured here. Per thread, like the
+// layouts it learns from. Internal to gfx: measureText uses it.
 class IdeographMeasurer {
 public:
   static IdeographMeasurer& forThisThread();
@@ -31,8 +32,8 @@ public:
 
   // The exact (unrounded) size Pango's layout gives the text wrapped at character boundaries
   // within `width` (> 0), keeping the lines whose bottoms lie within maxHeight (<= 0: all, at
-  // least one) and at most maxLines (0: all). Nothing when the text is empty or has a
-  // character outside the set above or not drawn from the font's ideograph face.
+  // least one) and at most maxLines (0: all). Nothing when the text is empty, has a character
+  // outside the sets above or not drawn from the font's faces, or breaks near a Latin word.
   std::optional<Size> measure(std::string_view text, const Font& font, float width, float maxHeight, int maxLines);
 
 private:
@@ -42,6 +43,8 @@ private:
   bool learn(Face& face, const Font& font, std::u32string_view missing);
   std::optional<Size> fill(const Face& face, std::u32string_view chars, float width, float maxHeight,
                            int maxLines) const;
+  std::optional<Size> measureMixed(const Face& face, const Font& font, std::string_view text, float width,
+                                   float maxHeight, int maxLines) const;
 
   std::unordered_map<std::string, std::unique_ptr<Face>> faces_;
 };

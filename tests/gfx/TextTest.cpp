@@ -126,38 +126,41 @@ TEST(Text, MeasuringOnSeveralThreadsAgrees) {
   for (const Size& s : results) EXPECT_EQ(s, expected);
 }
 
-// Character-wrapped measuring skips the layout for ideographic text; it must give exactly the
-// size a plain layout gives, for every text, font, width and limit, including widths that a
-// line fills exactly and limits that cut lines off.
+// Character-wrapped measuring skips the layout for ideographic text, also with Latin words; it
+// must give exactly the size a plain layout gives, for every text, font, width and limit,
+// including widths that a line fills exactly and limits that cut lines off.
 TEST(Text, CharWrapMeasuringMatchesThePlainLayout) {
+  enum class Direct { Always, Never, Sometimes };   // measured without a layout of its own
   struct Case {
     const char* text;
-    bool ideographic;   // measured without a layout of its own
+    Direct direct;
   };
   const std::string longChinese = repeat("深圳今日天气晴朗，气温二十五度，适合出行。", 30);
   const std::vector<Case> cases = {
-      {"西安图书馆迎来新一代手机，相关话题登上热搜，业内人士解读背后原因", true},
-      {"新闻", true},
-      {"，。、【标题】（一）《书名》〔注〕！？：；", true},   // lines may start with punctuation
-      {"１２３４５６７８９０＃＄％＆＊＋－／＝＠［］｛｝～", true},
-      {longChinese.c_str(), true},                             // past the 1000-point cap
-      {"龥䶵乂一", true},                                       // rare and extension A ideographs
-      {"缺字\xe3\x90\x80与\xe9\xbf\xaf", false},             // ideographs no installed font draws
-      {"", false},
-      {"Breaking news about the weather today", false},
-      {"西安教育部门调整iOS 7应用大赛", false},
-      {"北京电影节推出4G网络套餐，记者现场直击", false},
-      {"第一行\n第二行\n\n第四行", false},
-      {"全角空格\xe3\x80\x80之后", false},
-      {"ＡＢＣ全角字母", false},
-      {"坏的\xff\xfe编码", false},
+      {"西安图书馆迎来新一代手机，相关话题登上热搜，业内人士解读背后原因", Direct::Always},
+      {"新闻", Direct::Always},
+      {"，。、【标题】（一）《书名》〔注〕！？：；", Direct::Always},   // lines may start with punctuation
+      {"１２３４５６７８９０＃＄％＆＊＋－／＝＠［］｛｝～", Direct::Always},
+      {longChinese.c_str(), Direct::Always},                             // past the 1000-point cap
+      {"龥䶵乂一", Direct::Always},                                       // rare and extension A ideographs
+      {"西安教育部门调整iOS 7应用大赛", Direct::Sometimes},              // Latin words: kerning, spaces
+      {"北京电影节推出4G网络套餐，记者现场直击，未来三年还将持续投入", Direct::Sometimes},
+      {"AVATAR office 上映 WAVE fiction 首日票房 Tokyo 2024 突破纪录 ", Direct::Sometimes},
+      {"Breaking news about the weather today", Direct::Sometimes},
+      {"", Direct::Never},
+      {"缺字\xe3\x90\x80与\xe9\xbf\xaf", Direct::Never},             // ideographs no installed font draws
+      {"第一行\n第二行\n\n第四行", Direct::Never},
+      {"全角空格\xe3\x80\x80之后\t制表", Direct::Never},
+      {"ＡＢＣ全角字母", Direct::Never},
+      {"Café 咖啡", Direct::Never},
+      {"坏的\xff\xfe编码", Direct::Never},
   };
   const std::vector<Font> fonts = {Font::boldSystemFont(17), Font::systemFont(14), Font::systemFont(12),
                                    Font::boldSystemFont(20), Font::named("DejaVu Serif", 16)};
   for (const Font& font : fonts) {
     const float advance = layOutText({"中", font, 0, 0, 0, LineBreak::CharWrap, TextAlign::Left}).size.width;
     ASSERT_GT(advance, 0);
-    const std::vector<float> widths = {1, advance * 5, advance * 5 - 0.01f, advance * 5 + 0.01f, 97.3f, 290, 1000};
+    const std::vector<float> widths = {1, advance * 5, advance * 5 - 0.01f, advance * 5 + 0.01f, 97.3f, 150, 290, 1000};
     for (const Case& c : cases) {
       for (float width : widths) {
         for (auto [maxHeight, maxLines] : {std::pair{0.f, 0}, {1000.f, 0}, {45.f, 0}, {1000.f, 2}, {5.f, 0}}) {
@@ -168,7 +171,9 @@ TEST(Text, CharWrapMeasuringMatchesThePlainLayout) {
           const Size expected = *c.text ? Size{std::min(std::ceil(laid.width), width), std::ceil(laid.height)} : Size{};
           EXPECT_EQ(measureText(c.text, font, {width, maxHeight}, LineBreak::CharWrap, maxLines), expected);
           const auto direct = IdeographMeasurer::forThisThread().measure(c.text, font, width, maxHeight, maxLines);
-          EXPECT_EQ(direct.has_value(), c.ideographic);
+          if (c.direct != Direct::Sometimes) {
+            EXPECT_EQ(direct.has_value(), c.direct == Direct::Always);
+          }
           if (direct) {
             EXPECT_EQ(*direct, laid);
           }
@@ -176,4 +181,7 @@ TEST(Text, CharWrapMeasuringMatchesThePlainLayout) {
       }
     }
   }
+  // Feed titles with a Latin word measure directly in the title font at the title width.
+  EXPECT_TRUE(IdeographMeasurer::forThisThread().measure("北京电影节推出4G网络套餐，记者现场直击", Font::boldSystemFont(17),
+                                                         290, 1000, 0));
 }
