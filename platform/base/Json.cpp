@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "base/ValueNodes.h"
 
@@ -46,10 +47,9 @@ struct ThreadParser {
     constexpr size_t kWorthIt = 16 * 1024;
     simdjson::dom::document& doc = parser.doc;
     size_t capacity = SIMDJSON_ROUNDUP_N(5 * doc.capacity() / 3 + simdjson::SIMDJSON_PADDING, 64);
-    if (capacity < kWorthIt) return;
+    if (capacity < kWorthIt || !builder.worthAdoptingTexts(capacity)) return;
     std::unique_ptr<uint8_t[]> fresh(new (std::nothrow) uint8_t[capacity]);
-    if (!fresh) return;
-    if (builder.adoptTexts(doc.string_buf, capacity)) doc.string_buf = std::move(fresh);
+    if (fresh) builder.adoptTexts(std::exchange(doc.string_buf, std::move(fresh)));
   }
 
   // Big one-off documents should not pin their memory for the thread's lifetime.

@@ -188,9 +188,10 @@ public:
   static inline Value* append(Value::Dict& d, std::string_view key);   // the new entry's value
   static Value* existing(Value::Dict& d, std::string_view key);
   void seal(const Value& dict, size_t longestKey);   // after the last append to the dict made by dict()
-  // Takes the text buffer itself (`capacity` bytes) instead of copying its used part at
-  // finish(), when not much of it would be wasted; the caller then needs a new buffer.
-  bool adoptTexts(std::unique_ptr<uint8_t[]>& buffer, size_t capacity);
+  // The text buffer itself (`capacity` bytes) may be kept instead of a copy of its used part
+  // when not much of it would be wasted; adoptTexts() takes it (the caller needs a new one).
+  bool worthAdoptingTexts(size_t capacity) const;
+  void adoptTexts(std::unique_ptr<uint8_t[]> buffer);
   Value finish(Value&& root);   // the returned value owns the arena
 
   struct Arena;

@@ -68,11 +68,13 @@ void ValueArenaBuilder::seal(const Value& dict, size_t longestKey) {
   if (owning) arena_->own(node, node->nextInArena);
 }
 
-bool ValueArenaBuilder::adoptTexts(std::unique_ptr<uint8_t[]>& buffer, size_t capacity) {
+bool ValueArenaBuilder::worthAdoptingTexts(size_t capacity) const {
   constexpr size_t kSlack = 64 * 1024;
-  if (buffer.get() != reinterpret_cast<const uint8_t*>(textBase_) || capacity > 2 * textEnd_ + kSlack) return false;
-  arena_->texts = std::move(buffer);
-  return true;
+  return textEnd_ > 0 && capacity <= 2 * textEnd_ + kSlack;
+}
+
+void ValueArenaBuilder::adoptTexts(std::unique_ptr<uint8_t[]> buffer) {
+  if (buffer.get() == reinterpret_cast<const uint8_t*>(textBase_)) arena_->texts = std::move(buffer);
 }
 
 Value ValueArenaBuilder::finish(Value&& root) {
