@@ -47,11 +47,6 @@ std::string utf8(std::u32string_view chars) {
   return out;
 }
 
-// Itemised and shaped on one line; no extents asked, so no glyph is loaded for its outline.
-PangoLayout* unwrapped(std::string_view text, const Font& font) {
-  return prepareLayout({text, font, 0, 0, 0, LineBreak::CharWrap, TextAlign::Left});
-}
-
 // Probes for the agreement checks: punctuation, brackets and enough ideographs for several
 // lines, and the same with Latin words in between.
 constexpr const char* kProbe = "汉字排版测试，逐字折行。【一二三四五六七八九十】百千万亿（甲乙丙丁）";
@@ -62,9 +57,9 @@ struct Extent {
   int top = 0, bottom = 0;
 };
 
-Extent extentOf(PangoGlyphItem* run) {
+Extent extentOf(const ShapedRun& run) {
   PangoRectangle logical;
-  pango_glyph_string_extents(run->glyphs, run->item->analysis.font, nullptr, &logical);
+  pango_glyph_string_extents(run.glyphs, run.item->analysis.font, nullptr, &logical);
   return {logical.y, logical.y + logical.height};
 }
 
@@ -169,11 +164,11 @@ IdeographMeasurer::Face* IdeographMeasurer::faceFor(const Font& font) {
   faces_.emplace(std::move(key), std::move(face));
 
   // The face and line height of a line of ideographs.
-  PangoLayoutLine* line = pango_layout_get_line_readonly(unwrapped("中", font), 0);
-  if (!line || !line->runs || line->runs->next) return &f;
-  auto* run = static_cast<PangoGlyphItem*>(line->runs->data);
-  f.font = static_cast<PangoFont*>(g_object_ref(run->item->analysis.font));
-  f.extent = extentOf(run);
+  // No glyph outlines are loaded for shaping, only for the extents of this one.
+  const auto one = shapeText("中", font);
+  if (!one || one->runs.size() != 1) return &f;
+  f.font = static_cast<PangoFont*>(g_object_ref(one->runs[0].item->analysis.font));
+  f.extent = extentOf(one->runs[0]);
   if (f.extent.bottom <= f.extent.top) return &f;
 
   // Trust the model for this font only when it reproduces the layout on the probes.
@@ -201,26 +196,21 @@ IdeographMeasurer::Face* IdeographMeasurer::faceFor(const Font& font) {
 
 bool IdeographMeasurer::learn(Face& face, const Font& font, std::u32string_view missing) {
   if (face.advances.size() + missing.size() > kMaxCharsPerFace) face.advances.clear();
-  const std::string text = utf8(missing);
-  PangoLayout* layout = unwrapped(text, font);
-  PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
-  if (!line || pango_layout_get_line_count(layout) != 1) return false;
-  const char* all = pango_layout_get_text(layout);
-  for (GSList* l = line->runs; l; l = l->next) {
-    auto* run = static_cast<PangoGlyphItem*>(l->data);
-    const PangoItem* item = run->item;
-    std::vector<int> widths(static_cast<size_t>(item->num_chars));
-    pango_glyph_item_get_logical_widths(run, all, widths.data());
+  const auto shaped = shapeText(utf8(missing), font);
+  if (!shaped) return false;
+  for (const ShapedRun& run : shaped->runs) {
+    const PangoItem* item = run.item;
+    const PangoGlyphString* glyphs = run.glyphs;
     // One glyph per character, in order, from the face: nothing shaped across characters.
-    const bool simple = item->analysis.font == face.font && run->glyphs->num_glyphs == item->num_chars;
-    const char* start = all + item->offset;
+    const bool simple = item->analysis.font == face.font && glyphs->num_glyphs == item->num_chars;
+    const char* start = shaped->text.c_str() + item->offset;
     const char* p = start;
     for (int i = 0; i < item->num_chars; ++i, p = g_utf8_next_char(p)) {
       const char32_t c = g_utf8_get_char(p);
-      const bool own = simple && run->glyphs->log_clusters[i] == p - start &&
-                       !(run->glyphs->glyphs[i].glyph & PANGO_GLYPH_UNKNOWN_FLAG) &&
-                       pango_font_has_char(face.font, c) && widths[static_cast<size_t>(i)] > 0;
-      face.advances[c] = own ? widths[static_cast<size_t>(i)] : kUnusable;
+      const bool own = simple && glyphs->log_clusters[i] == p - start &&
+                       !(glyphs->glyphs[i].glyph & PANGO_GLYPH_UNKNOWN_FLAG) && pango_font_has_char(face.font, c) &&
+                       glyphs->glyphs[i].geometry.width > 0;
+      face.advances[c] = own ? glyphs->glyphs[i].geometry.width : kUnusable;
     }
   }
   for (char32_t c : missing) face.advances.try_emplace(c, kUnusable);
@@ -241,20 +231,17 @@ std::optional<Size> IdeographMeasurer::fill(const Face& face, std::u32string_vie
 
 std::optional<Size> IdeographMeasurer::measureMixed(const Face& face, const Font& font, std::string_view text,
                                                     float width, float maxHeight, int maxLines) const {
-  // The text on one line: items, fonts and shaped widths as the wrapped layout has them, since
-  // wrapping only splits items between ideographs, which shape alike split or not.
-  PangoLayout* layout = unwrapped(text, font);
-  PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
-  if (!line || pango_layout_get_line_count(layout) != 1) return std::nullopt;
-  const char* all = pango_layout_get_text(layout);
+  // The text's items, fonts and shaped widths as the wrapped layout has them, since wrapping
+  // only splits items between ideographs, which shape alike split or not.
+  const auto shaped = shapeText(text, font);
+  if (!shaped) return std::nullopt;
   std::vector<Token> tokens;
   PangoFont* latinFont = nullptr;
   Extent latin;
-  for (GSList* l = line->runs; l; l = l->next) {
-    auto* run = static_cast<PangoGlyphItem*>(l->data);
-    const PangoItem* item = run->item;
-    PangoGlyphString* glyphs = run->glyphs;
-    const char* start = all + item->offset;
+  for (const ShapedRun& run : shaped->runs) {
+    const PangoItem* item = run.item;
+    PangoGlyphString* glyphs = run.glyphs;
+    const char* start = shaped->text.c_str() + item->offset;
     if (item->analysis.font == face.font) {
       // Ideographs only, one glyph each, in order.
       if (glyphs->num_glyphs != item->num_chars) return std::nullopt;

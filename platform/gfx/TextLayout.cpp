@@ -42,6 +42,7 @@ public:
   ThreadPango& operator=(const ThreadPango&) = delete;
 
   PangoLayout* layout() const { return layout_; }
+  PangoContext* context() const { return context_; }
 
   const PangoFontDescription* fontDescription(const Font& font) {
     std::string key = font.description();
@@ -76,6 +77,35 @@ ThreadPango& threadPango() {
 void prepareText() { threadPango(); }
 
 int layoutLimit(float extent) { return static_cast<int>(bounded(extent) * PANGO_SCALE); }
+
+ShapedText::~ShapedText() {
+  for (const ShapedRun& run : runs) {
+    pango_glyph_string_free(run.glyphs);
+    pango_item_free(run.item);
+  }
+}
+
+std::unique_ptr<ShapedText> shapeText(std::string_view text, const Font& font) {
+  if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return nullptr;
+  ThreadPango& pango = threadPango();
+  auto shaped = std::make_unique<ShapedText>();
+  shaped->text.assign(text);
+  // Items as a layout in this font makes them, shaped as a layout shapes an item it keeps whole.
+  pango_context_set_font_description(pango.context(), pango.fontDescription(font));
+  PangoAttrList* attrs = pango_attr_list_new();
+  GList* items = pango_itemize(pango.context(), shaped->text.c_str(), 0, static_cast<int>(shaped->text.size()), attrs, nullptr);
+  pango_attr_list_unref(attrs);
+  const auto flags = pango_context_get_round_glyph_positions(pango.context()) ? PANGO_SHAPE_ROUND_POSITIONS : PANGO_SHAPE_NONE;
+  for (GList* l = items; l; l = l->next) {
+    auto* item = static_cast<PangoItem*>(l->data);
+    PangoGlyphString* glyphs = pango_glyph_string_new();
+    pango_shape_with_flags(shaped->text.c_str() + item->offset, item->length, shaped->text.c_str(),
+                           static_cast<int>(shaped->text.size()), &item->analysis, glyphs, flags);
+    shaped->runs.push_back({item, glyphs});
+  }
+  g_list_free(items);
+  return shaped;
+}
 
 namespace {
 

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "gfx/Text.h"
 
 typedef struct _PangoLayout PangoLayout;
+typedef struct _PangoItem PangoItem;
+typedef struct _PangoGlyphString PangoGlyphString;
 
 namespace gfx {
 
@@ -32,6 +37,22 @@ TextLayoutResult layOutText(const TextLayoutRequest& request);
 // its itemised, shaped lines (pango_layout_get_line_readonly), not their extents. Valid until
 // the thread's next layOutText or prepareLayout call.
 PangoLayout* prepareLayout(const TextLayoutRequest& request);
+
+// Text itemised and shaped in the thread's context as one unwrapped paragraph, without a layout
+// (no line breaking, no extents). Nothing for text that is not UTF-8.
+struct ShapedRun {
+  PangoItem* item;
+  PangoGlyphString* glyphs;
+};
+struct ShapedText {
+  ShapedText() = default;
+  ~ShapedText();
+  ShapedText(const ShapedText&) = delete;
+  ShapedText& operator=(const ShapedText&) = delete;
+  std::string text;             // the runs' items index into it
+  std::vector<ShapedRun> runs;  // in text order
+};
+std::unique_ptr<ShapedText> shapeText(std::string_view text, const Font& font);
 
 // A width or height limit in Pango units as layOutText applies it: 0 for none (<= 0 or huge).
 int layoutLimit(float extent);
