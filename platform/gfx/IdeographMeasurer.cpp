@@ -163,34 +163,34 @@ IdeographMeasurer::Face* IdeographMeasurer::faceFor(const Font& font) {
   Face& f = *face;
   faces_.emplace(std::move(key), std::move(face));
 
-  // The face and line height of a line of ideographs.
-  // No glyph outlines are loaded for shaping, only for the extents of this one.
+  // The face and extent of a line of ideographs (shaping loads no glyph outlines; only the
+  // extents of this one glyph are asked for).
   const auto one = shapeText("中", font);
   if (!one || one->runs.size() != 1) return &f;
   f.font = static_cast<PangoFont*>(g_object_ref(one->runs[0].item->analysis.font));
   f.extent = extentOf(one->runs[0]);
   if (f.extent.bottom <= f.extent.top) return &f;
 
-  // Trust the model for this font only when it reproduces the layout on the probes.
+  // Trust the model for this font only when it reproduces the layout on the probes (a width
+  // where the model steps aside proves nothing either way).
   const float em = std::clamp(font.size, 1.0f, 1000.0f);
-  auto agrees = [&](const char* probe, std::initializer_list<float> ems, bool mixed) {
+  auto agrees = [&](const char* probe, std::initializer_list<float> ems, auto&& fast) {
     int compared = 0;
     for (float n : ems) {
-      std::optional<Size> fast;
-      if (!mixed && learn(f, font, *characters(probe))) fast = fill(f, *characters(probe), em * n, 0, 0);
-      if (mixed) fast = measureMixed(f, font, probe, em * n, 0, 0);
-      if (!fast) {
-        if (!mixed) return false;
-        continue;   // Latin too close to a line end: nothing to compare
-      }
+      const std::optional<Size> model = fast(em * n);
+      if (!model) continue;
       const Size laid = layOutText({probe, font, em * n, 0, 0, LineBreak::CharWrap, TextAlign::Left}).size;
-      if (fast->width != laid.width || fast->height != laid.height) return false;
+      if (model->width != laid.width || model->height != laid.height) return false;
       ++compared;
     }
     return compared > 0;
   };
-  f.usable = agrees(kProbe, {4.6f, 7.3f, 11.0f}, false);
-  f.mixedUsable = f.usable && agrees(kMixedProbe, {9.3f, 12.6f, 17.2f, 25.9f}, true);
+  const std::u32string probe = *characters(kProbe);
+  f.usable = learn(f, font, probe) &&
+             agrees(kProbe, {4.6f, 7.3f, 11.0f}, [&](float width) { return fill(f, probe, width, 0, 0); });
+  f.mixedUsable = f.usable && agrees(kMixedProbe, {9.3f, 12.6f, 17.2f, 25.9f}, [&](float width) {
+                    return measureMixed(f, font, kMixedProbe, width, 0, 0);
+                  });
   return &f;
 }
 
