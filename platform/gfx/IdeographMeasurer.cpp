@@ -99,7 +99,9 @@ std::optional<Size> fillLines(const std::vector<Token>& tokens, Extent ideograph
   bool full = false;
   for (const Token& token : tokens) {
     if (token.latin) {
-      if (used + token.width + latinMargin > lineWidth) return std::nullopt;
+      // Text ending in Latin needs no room after it: nothing follows to break before.
+      const int64_t spare = &token == &tokens.back() ? 0 : latinMargin;
+      if (used + token.width + spare > lineWidth) return std::nullopt;
       used += token.width;
       hasLatin = true;
       continue;

@@ -147,6 +147,8 @@ TEST(Text, CharWrapMeasuringMatchesThePlainLayout) {
       {"北京电影节推出4G网络套餐，记者现场直击，未来三年还将持续投入", Direct::Sometimes},
       {"AVATAR office 上映 WAVE fiction 首日票房 Tokyo 2024 突破纪录 ", Direct::Sometimes},
       {"Breaking news about the weather today", Direct::Sometimes},
+      {"深圳今日天气晴朗Tokyo", Direct::Sometimes},                       // ending in Latin, at any width
+      {"今日要闻，第 861 期 Test ", Direct::Sometimes},
       {"", Direct::Never},
       {"缺字\xe3\x90\x80与\xe9\xbf\xaf", Direct::Never},             // ideographs no installed font draws
       {"第一行\n第二行\n\n第四行", Direct::Never},
