@@ -34,6 +34,25 @@ Image::Image(PrivateTag, int pixelWidth, int pixelHeight, float scale, std::shar
              std::string name)
     : pixelWidth_(pixelWidth), pixelHeight_(pixelHeight), scale_(scale), pixels_(std::move(pixels)), name_(std::move(name)) {}
 
+Image::Image(PrivateTag, int pixelWidth, int pixelHeight, float scale, FromFile file, std::string name)
+    : pixelWidth_(pixelWidth), pixelHeight_(pixelHeight), scale_(scale), name_(std::move(name)),
+      sourcePath_(std::move(file.path)) {}
+
+const std::shared_ptr<const uint32_t[]>& Image::loadedPixels() const {
+  if (sourcePath_.empty()) return pixels_;
+  std::call_once(decoded_, [this] {
+    ImagePtr file = decodeFileAs(sourcePath_, scale_, std::string(), nullptr);
+    if (file && file->pixelWidth_ == pixelWidth_ && file->pixelHeight_ == pixelHeight_) {
+      pixels_ = file->pixels_;
+    } else {
+      // The header promised this size: keep it, with nothing to show.
+      std::shared_ptr<uint32_t[]> clear(new uint32_t[static_cast<size_t>(pixelWidth_) * pixelHeight_]());
+      pixels_ = std::move(clear);
+    }
+  });
+  return pixels_;
+}
+
 ImagePtr Image::decode(std::span<const uint8_t> bytes, std::string* error) {
   return decodeAs(bytes, 1.0f, std::string(), error);
 }
@@ -96,13 +115,13 @@ ImagePtr Image::resized(int pixelWidth, int pixelHeight, float scale) const {
   if (!(scale > 0)) return nullptr;
   if (pixelWidth == pixelWidth_ && pixelHeight == pixelHeight_) {
     // Pixels never change, so the copy shares them.
-    return std::make_shared<const Image>(PrivateTag{}, pixelWidth, pixelHeight, scale, pixels_, std::string());
+    return std::make_shared<const Image>(PrivateTag{}, pixelWidth, pixelHeight, scale, loadedPixels(), std::string());
   }
   if (!codec::sizeAllowed(pixelWidth, pixelHeight, nullptr)) return nullptr;
   std::vector<uint32_t> out(static_cast<size_t>(pixelWidth) * pixelHeight);
   // Cairo only reads the source surface; the const_cast never leads to a write.
   cairo_surface_t* source = cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(pixels_.get())), CAIRO_FORMAT_ARGB32, pixelWidth_,
+      reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(pixels())), CAIRO_FORMAT_ARGB32, pixelWidth_,
       pixelHeight_, stride());
   cairo_surface_t* target = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(out.data()),
                                                                 CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight, pixelWidth * 4);

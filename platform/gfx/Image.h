@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -32,7 +33,10 @@ public:
 
   // A picture of the resource directory: "x.png" (or "x") prefers "x@2x.png" when the screen
   // scale is 2 and then has scale 2. Names without extension try ".png" then ".jpg". Pictures
-  // still in use elsewhere are shared rather than decoded again. nullptr when missing.
+  // still in use elsewhere are shared rather than decoded again. nullptr when missing. A PNG is
+  // read up to its header here and decoded when its pixels are first used (a placeholder that
+  // is replaced before it is drawn never is); a body that then fails to decode reads as
+  // transparent.
   static ImagePtr named(const std::string& name);
   static void setResourceDirectory(std::string dir);
   static std::string resourceDirectory();
@@ -46,9 +50,9 @@ public:
   float scale() const { return scale_; }
   int pixelWidth() const { return pixelWidth_; }
   int pixelHeight() const { return pixelHeight_; }
-  const uint32_t* pixels() const { return pixels_.get(); }
+  const uint32_t* pixels() const { return loadedPixels().get(); }
   int stride() const { return pixelWidth_ * 4; }  // bytes per row
-  uint32_t pixelAt(int x, int y) const { return pixels_[static_cast<size_t>(y) * pixelWidth_ + x]; }
+  uint32_t pixelAt(int x, int y) const { return pixels()[static_cast<size_t>(y) * pixelWidth_ + x]; }
   std::string name() const { return name_; }
 
   // JPEG has no alpha: transparent areas come out black. Empty vector on failure.
@@ -66,18 +70,26 @@ public:
   Image(PrivateTag, int pixelWidth, int pixelHeight, float scale, std::vector<uint32_t> pixels, std::string name);
   Image(PrivateTag, int pixelWidth, int pixelHeight, float scale, std::shared_ptr<const uint32_t[]> pixels,
         std::string name);
+  struct FromFile {
+    std::string path;
+  };
+  Image(PrivateTag, int pixelWidth, int pixelHeight, float scale, FromFile file, std::string name);
 
 private:
+  const std::shared_ptr<const uint32_t[]>& loadedPixels() const;
   static ImagePtr decodeAs(std::span<const uint8_t> bytes, float scale, std::string name, std::string* error);
   static ImagePtr decodeFileAs(const std::string& path, float scale, std::string name, std::string* error);
 
   int pixelWidth_;
   int pixelHeight_;
   float scale_;
-  // Never written after construction, so copies of an Image may share it. Decoded pictures get
-  // a buffer the decoder fills without zeroing it first; fromPixels keeps the caller's vector.
-  std::shared_ptr<const uint32_t[]> pixels_;
+  // Never written after construction (or, for a picture read from sourcePath_, after its first
+  // use, once), so copies of an Image may share it. Decoded pictures get a buffer the decoder
+  // fills without zeroing it first; fromPixels keeps the caller's vector.
+  mutable std::shared_ptr<const uint32_t[]> pixels_;
   std::string name_;
+  std::string sourcePath_;
+  mutable std::once_flag decoded_;
 };
 
 }  // namespace gfx

@@ -1,9 +1,13 @@
 #include <atomic>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "gfx/Image.h"
+#include "gfx/ImageCodec.h"
 
 namespace gfx {
 
@@ -54,6 +58,25 @@ std::vector<Candidate> candidates(const std::string& name, bool retina) {
   return out;
 }
 
+uint32_t bigEndian32(const uint8_t* p) {
+  return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
+}
+
+// Width and height from a PNG file's header; nothing when it is no PNG or breaks the limits.
+std::optional<std::pair<int, int>> pngSize(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  const std::streamoff length = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  if (length < 33 || length > Image::kMaxFileBytes) return std::nullopt;
+  uint8_t header[24];
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return std::nullopt;
+  static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  if (std::memcmp(header, kSignature, sizeof kSignature) != 0) return std::nullopt;
+  const uint32_t width = bigEndian32(header + 16), height = bigEndian32(header + 20);
+  if (width == 0 || height == 0 || !codec::sizeAllowed(width, height, nullptr)) return std::nullopt;
+  return std::pair{static_cast<int>(width), static_cast<int>(height)};
+}
+
 }  // namespace
 
 void Image::setResourceDirectory(std::string dir) {
@@ -94,7 +117,12 @@ ImagePtr Image::named(const std::string& name) {
     fs::path path = fs::path(directory) / candidate.file;
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) continue;
-    ImagePtr image = decodeFileAs(path.string(), candidate.scale, name, nullptr);
+    ImagePtr image;
+    if (auto size = pngSize(path.string()))
+      image = std::make_shared<const Image>(PrivateTag{}, size->first, size->second, candidate.scale,
+                                            FromFile{path.string()}, name);
+    else
+      image = decodeFileAs(path.string(), candidate.scale, name, nullptr);
     if (!image) continue;
     std::lock_guard lock(r.mutex);
     std::erase_if(r.live, [](const auto& entry) { return entry.second.expired(); });

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "gfx/Image.h"
 
@@ -218,4 +219,33 @@ TEST_F(NamedImage, PrefersRetinaFileOnScaleTwo) {
   for (const char* missing : {"nothing.png", "", "broken.png", "../etc/passwd", "icon.gif"}) {
     EXPECT_FALSE(Image::named(missing)) << missing;
   }
+}
+
+// Resource PNGs are read up to their header and decoded on first use: the pixels must be the
+// file's, decoded once even when several threads ask at the same moment, and a body that
+// turns out corrupt must read as a transparent picture of the promised size.
+TEST_F(NamedImage, DecodesOnFirstUseOnceAndSafely) {
+  std::vector<uint8_t> corrupt = halves(6, 4)->encodePng();
+  std::fill(corrupt.begin() + 41, corrupt.end(), 0x5A);   // header kept, compressed body garbled
+  write("corrupt.png", corrupt);
+  Image::setScreenScale(2);
+
+  ImagePtr icon = Image::named("icon.png");
+  ImagePtr file = Image::decodeFile((dir_ / "icon@2x.png").string());
+  ASSERT_TRUE(icon && file);
+  std::vector<const uint32_t*> seen(4);
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&, i] { seen[i] = icon->pixels(); });
+  for (auto& t : threads) t.join();
+  for (const uint32_t* p : seen) EXPECT_EQ(p, seen[0]);
+  for (int y = 0; y < file->pixelHeight(); ++y)
+    for (int x = 0; x < file->pixelWidth(); ++x) EXPECT_EQ(icon->pixelAt(x, y), file->pixelAt(x, y)) << x << "," << y;
+
+  ImagePtr broken = Image::named("corrupt.png");
+  ASSERT_TRUE(broken);
+  EXPECT_EQ(broken->pixelWidth(), 6);
+  EXPECT_EQ(broken->pixelHeight(), 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(broken->pixelAt(x, y), 0u) << x << "," << y;
+  EXPECT_EQ(broken->resized(3, 2, 1)->pixelAt(1, 1), 0u);
 }
