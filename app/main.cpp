@@ -10,6 +10,7 @@
 #include "host/Host.h"
 #include "host/ScreenRegistry.h"
 #include "model/requestModel/TNRequestManager.h"
+#include "net/HttpClient.h"
 #include "root/TNAppDelegate.h"
 #include "root/TNDetailViewController.h"
 
@@ -28,6 +29,7 @@ void prepareApplication(const host::Options& options) {
 }  // namespace
 
 int TNApplicationMain(int argc, const char* const* argv) {
+  net::HttpClient::preload();   // loads while the first screens are built
   return host::run(argc, argv, [](const host::Options& options) {
     prepareApplication(options);
     return std::make_shared<TNAppDelegate>();

@@ -7,10 +7,12 @@
 
 #include "HeadlessApp.h"
 #include "gfx/Surface.h"
+#include "net/HttpClient.h"
 #include "root/TNAppDelegate.h"
 #include "ui/Window.h"
 
 int main(int argc, char** argv) {
+  net::HttpClient::preload();   // as the app's entry does
   std::string baseUrl, home;
   if (!benchapp::readArgs(argc, argv, baseUrl, home)) {
     std::fprintf(stderr, "usage: %s --base-url URL --home DIR\n", argv[0]);

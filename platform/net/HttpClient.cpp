@@ -1,12 +1,10 @@
 #include "net/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <memory>
-#include <mutex>
 
+#include "net/CurlLibrary.h"
 #include "net/HttpErrors.h"
 
 namespace net {
@@ -16,13 +14,8 @@ namespace {
 constexpr long kMaxRedirects = 5;
 constexpr const char* kUserAgent = "taluno/0.1";
 
-void ensureCurlInitialised() {
-  // curl_global_init is not thread-safe itself; every call goes through here first.
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 struct Transfer {
+  const CurlApi* curl = nullptr;
   CURL* handle = nullptr;
   std::string body;
   size_t maxBytes = 0;
@@ -41,7 +34,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
   std::string& body = transfer->body;
   if (body.empty()) {   // a declared length (within the cap) sizes the body once
     curl_off_t declared = -1;
-    curl_easy_getinfo(transfer->handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared);
+    transfer->curl->easy_getinfo(transfer->handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared);
     if (declared > 0 && static_cast<size_t>(declared) <= transfer->maxBytes) {
       body.reserve(static_cast<size_t>(declared) + HttpClient::kBodySpareBytes);
     }
@@ -90,10 +83,12 @@ bool isFileUrl(std::string_view url) {
 }
 
 struct EasyDeleter {
-  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+  const CurlApi* curl;
+  void operator()(CURL* handle) const { curl->easy_cleanup(handle); }
 };
 struct ListDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  const CurlApi* curl;
+  void operator()(curl_slist* list) const { curl->slist_free_all(list); }
 };
 
 }  // namespace
@@ -133,6 +128,10 @@ std::string HttpClient::formEncode(const Form& form) {
   return out;
 }
 
+void HttpClient::preload() {
+  preloadCurl();
+}
+
 HttpResponse HttpClient::postForm(const std::string& url, const Form& form) {
   std::string body = formEncode(form);
   return perform(url, &body);
@@ -143,9 +142,14 @@ HttpResponse HttpClient::get(const std::string& url) {
 }
 
 HttpResponse HttpClient::perform(const std::string& url, const std::string* postBody) const {
-  ensureCurlInitialised();
   HttpResponse response;
-  std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+  const CurlApi* curl = curlApi();
+  if (!curl) {
+    response.error = HttpResponse::Error::Other;
+    response.errorDescription = "The network library could not be loaded.";
+    return response;
+  }
+  std::unique_ptr<CURL, EasyDeleter> easy(curl->easy_init(), EasyDeleter{curl});
   if (!easy) {
     response.error = HttpResponse::Error::Other;
     response.errorDescription = "The HTTP client could not be created.";
@@ -153,50 +157,51 @@ HttpResponse HttpClient::perform(const std::string& url, const std::string* post
   }
   CURL* h = easy.get();
   Transfer transfer;
+  transfer.curl = curl;
   transfer.handle = h;
   transfer.maxBytes = maxBodyBytes_.load();
   long timeoutMs = static_cast<long>(timeout_.load() * 1000.0);
 
-  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // required for time-outs on worker threads
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, std::max(timeoutMs, 1L));
-  curl_easy_setopt(h, CURLOPT_USERAGENT, kUserAgent);
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl->easy_setopt(h, CURLOPT_URL, url.c_str());
+  curl->easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // required for time-outs on worker threads
+  curl->easy_setopt(h, CURLOPT_TIMEOUT_MS, std::max(timeoutMs, 1L));
+  curl->easy_setopt(h, CURLOPT_USERAGENT, kUserAgent);
+  curl->easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+  curl->easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
   // Only GET may read local files; a redirect never leads off http(s).
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, postBody ? "http,https" : "http,https,file");
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.maxBytes));
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
-  curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer);
+  curl->easy_setopt(h, CURLOPT_PROTOCOLS_STR, postBody ? "http,https" : "http,https,file");
+  curl->easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl->easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.maxBytes));
+  curl->easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
+  curl->easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
+  curl->easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
+  curl->easy_setopt(h, CURLOPT_HEADERDATA, &transfer);
 
-  std::unique_ptr<curl_slist, ListDeleter> headers;
+  std::unique_ptr<curl_slist, ListDeleter> headers(nullptr, ListDeleter{curl});
   if (postBody) {
-    curl_slist* list = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
-    list = curl_slist_append(list, "Expect:");  // no 100-continue round trip
+    curl_slist* list = curl->slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
+    list = curl->slist_append(list, "Expect:");  // no 100-continue round trip
     headers.reset(list);
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, list);
-    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
-    curl_easy_setopt(h, CURLOPT_POSTFIELDS, postBody->c_str());
+    curl->easy_setopt(h, CURLOPT_HTTPHEADER, list);
+    curl->easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
+    curl->easy_setopt(h, CURLOPT_POSTFIELDS, postBody->c_str());
   }
 
-  CURLcode code = curl_easy_perform(h);
+  CURLcode code = curl->easy_perform(h);
   if (code != CURLE_OK) {
     if (transfer.tooLarge) {
       response.error = HttpResponse::Error::TooLarge;
       response.errorDescription = "The answer is larger than allowed.";
     } else {
-      detail::describeCurlFailure(code, transfer.gotHeaders, response);
+      detail::describeCurlFailure(*curl, code, transfer.gotHeaders, response);
     }
     return response;
   }
 
   long status = 0;
-  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+  curl->easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
   const char* type = nullptr;
-  curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &type);
+  curl->easy_getinfo(h, CURLINFO_CONTENT_TYPE, &type);
   if (isFileUrl(url)) {
     response.status = 200;
     response.contentType = mimeTypeForPath(url);

@@ -31,6 +31,10 @@ public:
   size_t maxBodyBytes() const { return maxBodyBytes_.load(); }
 
   // POST application/x-www-form-urlencoded to an http or https address.
+  // Starts loading the network library in the background, so the first exchange does not wait
+  // for it; worth calling first thing in main(). Exchanges work without it.
+  static void preload();
+
   HttpResponse postForm(const std::string& url, const Form& form);
   // GET of an http, https or file address.
   HttpResponse get(const std::string& url);

@@ -11,7 +11,7 @@ void set(HttpResponse& out, HttpResponse::Error error, const char* text) {
 
 }  // namespace
 
-void describeCurlFailure(CURLcode code, bool gotHeaders, HttpResponse& out) {
+void describeCurlFailure(const CurlApi& curl, CURLcode code, bool gotHeaders, HttpResponse& out) {
   using E = HttpResponse::Error;
   switch (code) {
     case CURLE_COULDNT_CONNECT:
@@ -49,7 +49,7 @@ void describeCurlFailure(CURLcode code, bool gotHeaders, HttpResponse& out) {
       return set(out, E::Other, "The answer could not be decoded.");
     default:
       out.error = E::Other;
-      out.errorDescription = std::string("The exchange failed: ") + curl_easy_strerror(code) + ".";
+      out.errorDescription = std::string("The exchange failed: ") + curl.easy_strerror(code) + ".";
       return;
   }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <curl/curl.h>
+#include "net/CurlLibrary.h"
 
 #include "net/HttpResponse.h"
 
@@ -8,6 +8,6 @@ namespace net::detail {
 
 // Sorts a failed transfer into our error kinds with a sentence a user can read.
 // `gotHeaders` tells a connection dropped mid-answer from one that never answered.
-void describeCurlFailure(CURLcode code, bool gotHeaders, HttpResponse& out);
+void describeCurlFailure(const CurlApi& curl, CURLcode code, bool gotHeaders, HttpResponse& out);
 
 }  // namespace net::detail

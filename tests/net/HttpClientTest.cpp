@@ -216,3 +216,20 @@ TEST_F(HttpClientTest, ConcurrentCallsFromSeveralThreads) {
   EXPECT_EQ(ok.load(), 20);
   EXPECT_EQ(service.requestCount("homeportal.php"), 20u);
 }
+
+// Each test runs in a process of its own: here the network library is still loading in the
+// background when the first exchanges ask for it.
+TEST_F(HttpClientTest, FirstExchangesWaitForTheBackgroundLoad) {
+  HttpClient::preload();
+  HttpClient::preload();   // a second call starts nothing new
+  std::vector<std::thread> threads;
+  std::atomic<int> ok{0};
+  for (int t = 0; t < 3; ++t) {
+    threads.emplace_back([&] {
+      auto r = client.postForm(service.baseUrl() + "homeportal.php", {{"pageid", "1"}});
+      if (r.transportOk() && r.status == 200) ++ok;
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(ok.load(), 3);
+}
