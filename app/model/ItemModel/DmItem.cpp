@@ -1,26 +1,12 @@
 #include "model/ItemModel/DmItem.h"
 
-#include <cstring>
-
-// Each member of the element is looked at once; repeated keys were merged by the parser. The
-// length picks the candidates, so each comparison is of a known size.
+// Each member of the element is looked at once; repeated keys were merged by the parser.
 DmItem::Text* DmItem::field(std::string_view key) {
-  switch (key.size()) {
-    case 2:
-      if (std::memcmp(key.data(), "id", 2) == 0) return &dm_id_;
-      return nullptr;
-    case 3:
-      if (std::memcmp(key.data(), "img", 3) == 0) return &img_;
-      return nullptr;
-    case 5:
-      if (std::memcmp(key.data(), "title", 5) == 0) return &title_;
-      return nullptr;
-    case 6:
-      if (std::memcmp(key.data(), "newsid", 6) == 0) return &newsid_;
-      return nullptr;
-    default:
-      return nullptr;
-  }
+  if (key == "id") return &dm_id_;
+  if (key == "title") return &title_;
+  if (key == "img") return &img_;
+  if (key == "newsid") return &newsid_;
+  return nullptr;
 }
 
 // Fields shared with an earlier source take their own count before that source is let go.

@@ -1,31 +1,15 @@
 #include "model/ItemModel/NewsItem.h"
 
-#include <cstring>
-
-// Each member of the element is looked at once; repeated keys were merged by the parser. The
-// length picks the candidates, so each comparison is of a known size.
+// Each member of the element is looked at once; repeated keys were merged by the parser.
 NewsItem::Text* NewsItem::field(std::string_view key) {
-  switch (key.size()) {
-    case 2:
-      if (std::memcmp(key.data(), "id", 2) == 0) return &news_id_;
-      return nullptr;
-    case 3:
-      if (std::memcmp(key.data(), "img", 3) == 0) return &img_;
-      return nullptr;
-    case 4:
-      if (std::memcmp(key.data(), "time", 4) == 0) return &time_;
-      if (std::memcmp(key.data(), "type", 4) == 0) return &type_;
-      return nullptr;
-    case 5:
-      if (std::memcmp(key.data(), "style", 5) == 0) return &style_;
-      if (std::memcmp(key.data(), "title", 5) == 0) return &title_;
-      return nullptr;
-    case 11:
-      if (std::memcmp(key.data(), "browsetimes", 11) == 0) return &browsetimes_;
-      return nullptr;
-    default:
-      return nullptr;
-  }
+  if (key == "id") return &news_id_;
+  if (key == "style") return &style_;
+  if (key == "time") return &time_;
+  if (key == "title") return &title_;
+  if (key == "img") return &img_;
+  if (key == "browsetimes") return &browsetimes_;
+  if (key == "type") return &type_;
+  return nullptr;
 }
 
 // Fields shared with an earlier source take their own count before that source is let go.
