@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/Log.h"
 #include "base/RunLoop.h"
 #include "HeadlessApp.h"
 #include "gfx/Surface.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s --base-url URL --home DIR [--speed POINTS_PER_FRAME]\n", argv[0]);
     return 2;
   }
+  base::setStderrLogging(false);   // the app's log (the whole feed answer among it) would bury the figures
   auto app = benchapp::launchHeadless(baseUrl, home);
   if (!app) return 1;
   auto& loop = base::RunLoop::main();
