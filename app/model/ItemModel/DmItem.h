@@ -1,15 +1,16 @@
 #pragma once
 // One advertised item of the home feed answer ("ad_data" element).
-#include <string_view>
+#include <span>
 
 #include "base/Value.h"
 #include "model/ItemModel/ItemText.h"
+#include "model/ItemModel/TextFields.h"
 
 class DmItem {
 public:
   using Text = ItemText;
 
-  // Copies "id", "title", "img" and "newsid" when present (see JsonText.h for non-text values). The record keeps `dict`'s
+  // Copies "id", "title", "img" and "newsid" when present. The record keeps `dict`'s
   // answer alive; its texts are shared with it.
   void setDmItem(const base::Value& dict);
   // The same, for a holder that keeps `dict`'s answer alive for as long as the record lives.
@@ -25,8 +26,7 @@ public:
   void setNewsid(Text value) { newsid_ = std::move(value); }
 
 private:
-  Text* field(std::string_view key);
-  void ownFields();
+  static std::span<const TextField<DmItem>> textFields();
 
   base::Value source_;   // the answer the fields were last filled from
   Text dm_id_;

@@ -1,15 +1,16 @@
 #pragma once
 // One news item of the home feed answer ("news_data" element).
-#include <string_view>
+#include <span>
 
 #include "base/Value.h"
 #include "model/ItemModel/ItemText.h"
+#include "model/ItemModel/TextFields.h"
 
 class NewsItem {
 public:
   using Text = ItemText;
 
-  // Copies "id", "style", "time", "title", "img", "browsetimes" and "type" when present (see JsonText.h for non-text values). The record keeps `dict`'s
+  // Copies "id", "style", "time", "title", "img", "browsetimes" and "type" when present. The record keeps `dict`'s
   // answer alive; its texts are shared with it.
   void setNewItem(const base::Value& dict);
   // The same, for a holder that keeps `dict`'s answer alive for as long as the record lives.
@@ -31,8 +32,7 @@ public:
   void setType(Text value) { type_ = std::move(value); }
 
 private:
-  Text* field(std::string_view key);
-  void ownFields();
+  static std::span<const TextField<NewsItem>> textFields();
 
   base::Value source_;   // the answer the fields were last filled from
   Text news_id_;
