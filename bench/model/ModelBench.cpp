@@ -17,11 +17,13 @@
 #include "base/Clock.h"
 #include "base/DispatchQueue.h"
 #include "base/Json.h"
+#include "base/JsonDocument.h"
 #include "base/Log.h"
 #include "base/Paths.h"
 #include "base/RunLoop.h"
 #include "kit/ProgressHud.h"
 #include "model/ItemModel/HomeItem.h"
+#include "model/requestModel/TNEnvelope.h"
 #include "model/requestModel/TNRequestManager.h"
 #include "model/requestModel/TNResponseLog.h"
 #include "net/HttpClient.h"
@@ -157,38 +159,55 @@ void FeedThroughCurlAndSimdjson(benchmark::State& state) {
   }
 }
 
+// What the request core does with the feed's received bytes on the worker: the answer kept as
+// a document, its envelope judged, the record made and filled from it; the record is released
+// (and with it the document) before the next iteration, as the feed's readers let go of it.
 void BytesToHomeItem(benchmark::State& state) {
   const std::string& answer = env().answer;
   for (auto _ : state) {
-    base::JsonResult json = base::parseJson(answer);
-    HomeItem item;
-    item.setHomeItemDictionary(json.value);
-    if (!item.newsArray() || item.newsArray()->size() != kNewsCount) state.SkipWithError("parse failed");
+    std::string error;
+    std::shared_ptr<const base::JsonDocument> document = base::JsonDocument::parse(answer, &error);
+    if (!document || !TNEnvelope::succeeded(document->root())) {
+      state.SkipWithError("parse failed");
+      break;
+    }
+    auto item = std::make_shared<HomeItem>();
+    item->setHomeItemDocument(document);
+    if (!item->newsArray() || item->newsArray()->size() != kNewsCount) state.SkipWithError("fill failed");
     benchmark::DoNotOptimize(item);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.size()));
 }
 
 // The two halves of BytesToHomeItem, for reading where its time goes.
+void BytesToDocument(benchmark::State& state) {
+  const std::string& answer = env().answer;
+  std::string error;
+  for (auto _ : state) benchmark::DoNotOptimize(base::JsonDocument::parse(answer, &error));
+}
+
+void DocumentToHomeItem(benchmark::State& state) {
+  std::string error;
+  std::shared_ptr<const base::JsonDocument> document = base::JsonDocument::parse(env().answer, &error);
+  for (auto _ : state) {
+    HomeItem item;
+    item.setHomeItemDocument(document);
+    benchmark::DoNotOptimize(item);
+  }
+}
+
+// Diagnostic: the answer as a Value (what the dictionary variant's callers receive).
 void BytesToValue(benchmark::State& state) {
   const std::string& answer = env().answer;
   for (auto _ : state) benchmark::DoNotOptimize(base::parseJson(answer));
 }
 
-void ValueToHomeItem(benchmark::State& state) {
-  base::Value value = base::parseJson(env().answer).value;
-  for (auto _ : state) {
-    HomeItem item;
-    item.setHomeItemDictionary(value);
-    benchmark::DoNotOptimize(item);
-  }
-}
-
-// Diagnostic: the dictionary variant's log line for the feed answer (nothing to leave out).
+// Diagnostic: the feed answer's log line (nothing to leave out), with the received text's copy.
 void FeedLogLine(benchmark::State& state) {
-  base::Value value = base::parseJson(env().answer).value;
+  std::string error;
+  std::shared_ptr<const base::JsonDocument> document = base::JsonDocument::parse(env().answer, &error);
   for (auto _ : state) {
-    std::string line = TNResponseLog::lineTakingText(value, kForm, std::string(env().answer));
+    std::string line = TNResponseLog::lineTakingText(*document, kForm, std::string(env().answer));
     if (line.size() != env().answer.size()) state.SkipWithError("the line is not the received text");
     benchmark::DoNotOptimize(line);
   }
@@ -211,8 +230,9 @@ BENCHMARK(FeedThroughCurlAndSimdjson)->Unit(benchmark::kMicrosecond)->UseRealTim
 BENCHMARK(FeedThroughHttpClient)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(FeedThroughHttpClientOnWorker)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BytesToHomeItem)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BytesToDocument)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DocumentToHomeItem)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BytesToValue)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ValueToHomeItem)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FeedLogLine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BytesToSimdjsonDom)->Unit(benchmark::kMicrosecond);
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <utility>
 
+#include "base/JsonInternal.h"
 #include "base/ValueNodes.h"
 
 namespace base {
@@ -149,29 +150,51 @@ void convertObject(ValueArenaBuilder& b, const Tape& t, size_t at, Value* out) {
   b.seal(*out, longestKey);
 }
 
+thread_local ThreadParser tThreadParser;
+
+// Tape to Value; `beforeFinish(builder)` may hand the text buffer over.
+template <class BeforeFinish>
+Value convertDocument(const simdjson::dom::document& doc, size_t textSize, BeforeFinish&& beforeFinish) {
+  Tape tape{doc.tape.get(), reinterpret_cast<const char*>(doc.string_buf.get())};
+  // About four bytes of nodes per byte of text for typical answers.
+  ValueArenaBuilder builder(textSize * 4, tape.strings);
+  Value top;
+  convert(builder, tape, 1, &top);   // tape[0] is the root marker
+  beforeFinish(builder);
+  return builder.finish(std::move(top));
+}
+
 // `padded`: the caller's buffer may be read SIMDJSON_PADDING bytes past the text.
 JsonResult parse(std::string_view text, bool padded) {
-  thread_local ThreadParser tp;
+  ThreadParser& tp = tThreadParser;
   JsonResult result;
   const char* input = padded ? text.data() : tp.pad(text);
   simdjson::error_code code = tp.parser.parse(input, text.size(), false).error();
   if (code != simdjson::SUCCESS) {
-    result.error = std::string("JSON: ") + simdjson::error_message(code);
+    result.error = jsonErrorText(code);
   } else {
-    const simdjson::dom::document& doc = tp.parser.doc;
-    Tape tape{doc.tape.get(), reinterpret_cast<const char*>(doc.string_buf.get())};
-    // About four bytes of nodes per byte of text for typical answers.
-    ValueArenaBuilder builder(text.size() * 4, tape.strings);
-    Value top;
-    convert(builder, tape, 1, &top);   // tape[0] is the root marker
-    tp.handOverTexts(builder);
-    result.value = builder.finish(std::move(top));
+    result.value = convertDocument(tp.parser.doc, text.size(), [&](ValueArenaBuilder& b) { tp.handOverTexts(b); });
   }
   tp.shrink();
   return result;
 }
 
 }  // namespace
+
+std::string jsonErrorText(simdjson::error_code code) { return std::string("JSON: ") + simdjson::error_message(code); }
+
+simdjson::error_code parseIntoDocument(simdjson::dom::document& doc, std::string_view text, bool padded,
+                                       simdjson::dom::element* root) {
+  ThreadParser& tp = tThreadParser;
+  const char* input = padded ? text.data() : tp.pad(text);
+  simdjson::error_code code = tp.parser.parse_into_document(doc, input, text.size(), false).get(*root);
+  tp.shrink();
+  return code;
+}
+
+Value valueOfDocument(const simdjson::dom::document& doc, size_t textSize) {
+  return convertDocument(doc, textSize, [](ValueArenaBuilder&) {});
+}
 
 JsonResult parseJson(std::string_view text) { return parse(text, false); }
 JsonResult parseJson(const char* text) { return parse(text ? std::string_view(text) : std::string_view(), false); }

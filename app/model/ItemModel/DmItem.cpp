@@ -1,5 +1,8 @@
 #include "model/ItemModel/DmItem.h"
 
+#include "base/JsonSource.h"
+#include "model/ItemModel/TextFieldFill.h"
+
 std::span<const TextField<DmItem>> DmItem::textFields() {
   static constexpr TextField<DmItem> kFields[] = {
       {"id", &DmItem::dm_id_},
@@ -11,11 +14,15 @@ std::span<const TextField<DmItem>> DmItem::textFields() {
 }
 
 void DmItem::setDmItem(const base::Value& dict) {
-  if (!source_.isNull()) ownTextFields(*this, textFields());   // before the earlier answer is let go
-  source_ = dict;
-  fillUnowned(dict);
+  if (source_) ownTextFields(*this, textFields());   // before the earlier answer is let go
+  source_ = TextOwner::Ref(new TextOwnerOf<base::Value>(dict));
+  fillUnowned(dict, *source_.get());
 }
 
-void DmItem::fillUnowned(const base::Value& dict) {
-  fillTextFields(*this, textFields(), dict);
+void DmItem::fillUnowned(const base::Value& dict, const TextOwner& owner) {
+  fillTextFields(*this, textFields(), dict, owner);
+}
+
+void DmItem::fillUnowned(const simdjson::dom::element& dict, const TextOwner& owner) {
+  fillTextFields(*this, textFields(), dict, owner);
 }

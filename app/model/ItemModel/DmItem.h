@@ -6,6 +6,10 @@
 #include "model/ItemModel/ItemText.h"
 #include "model/ItemModel/TextFields.h"
 
+namespace simdjson::dom {
+class element;
+}
+
 class DmItem {
 public:
   using Text = ItemText;
@@ -13,8 +17,10 @@ public:
   // Copies "id", "title", "img" and "newsid" when present. The record keeps `dict`'s
   // answer alive; its texts are shared with it.
   void setDmItem(const base::Value& dict);
-  // The same, for a holder that keeps `dict`'s answer alive for as long as the record lives.
-  void fillUnowned(const base::Value& dict);
+  // The same, for a holder that keeps `dict`'s answer alive for as long as the record lives
+  // (`owner`, which copies of the texts count on); from a Value or a kept document's element.
+  void fillUnowned(const base::Value& dict, const TextOwner& owner);
+  void fillUnowned(const simdjson::dom::element& dict, const TextOwner& owner);
 
   const Text& dm_id() const { return dm_id_; }
   void setDm_id(Text value) { dm_id_ = std::move(value); }
@@ -28,7 +34,7 @@ public:
 private:
   static std::span<const TextField<DmItem>> textFields();
 
-  base::Value source_;   // the answer the fields were last filled from
+  TextOwner::Ref source_;   // the answer the fields were last filled from
   Text dm_id_;
   Text title_;
   Text img_;

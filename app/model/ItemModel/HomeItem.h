@@ -10,6 +10,10 @@
 #include "model/ItemModel/DmItem.h"
 #include "model/ItemModel/NewsItem.h"
 
+namespace base {
+class JsonDocument;
+}
+
 class HomeItem : public BaseItem {
 public:
   using DmList = std::optional<std::vector<std::shared_ptr<DmItem>>>;
@@ -18,6 +22,9 @@ public:
   // "ad_data" -> dmArray, "news_data" -> newsArray; a present key always gives a list, empty
   // unless its value is an array.
   void setHomeItemDictionary(const base::Value& dict);
+  // The same from a kept document's root (the answer as the request core reads it); the
+  // records' texts point into the document, which the lists keep alive.
+  void setHomeItemDocument(const std::shared_ptr<const base::JsonDocument>& answer);
 
   const DmList& dmArray() const { return dmArray_; }
   void setDmArray(DmList value) { dmArray_ = std::move(value); }
@@ -25,6 +32,9 @@ public:
   void setNewsArray(NewsList value) { newsArray_ = std::move(value); }
 
 private:
+  template <class Source, class Keep>
+  void fillLists(const Source& dict, const Keep& keep);
+
   DmList dmArray_;
   NewsList newsArray_;
 };

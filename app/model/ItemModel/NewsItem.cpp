@@ -1,5 +1,8 @@
 #include "model/ItemModel/NewsItem.h"
 
+#include "base/JsonSource.h"
+#include "model/ItemModel/TextFieldFill.h"
+
 std::span<const TextField<NewsItem>> NewsItem::textFields() {
   static constexpr TextField<NewsItem> kFields[] = {
       {"id", &NewsItem::news_id_},
@@ -14,11 +17,15 @@ std::span<const TextField<NewsItem>> NewsItem::textFields() {
 }
 
 void NewsItem::setNewItem(const base::Value& dict) {
-  if (!source_.isNull()) ownTextFields(*this, textFields());   // before the earlier answer is let go
-  source_ = dict;
-  fillUnowned(dict);
+  if (source_) ownTextFields(*this, textFields());   // before the earlier answer is let go
+  source_ = TextOwner::Ref(new TextOwnerOf<base::Value>(dict));
+  fillUnowned(dict, *source_.get());
 }
 
-void NewsItem::fillUnowned(const base::Value& dict) {
-  fillTextFields(*this, textFields(), dict);
+void NewsItem::fillUnowned(const base::Value& dict, const TextOwner& owner) {
+  fillTextFields(*this, textFields(), dict, owner);
+}
+
+void NewsItem::fillUnowned(const simdjson::dom::element& dict, const TextOwner& owner) {
+  fillTextFields(*this, textFields(), dict, owner);
 }

@@ -6,6 +6,10 @@
 #include "model/ItemModel/ItemText.h"
 #include "model/ItemModel/TextFields.h"
 
+namespace simdjson::dom {
+class element;
+}
+
 class NewsItem {
 public:
   using Text = ItemText;
@@ -13,8 +17,10 @@ public:
   // Copies "id", "style", "time", "title", "img", "browsetimes" and "type" when present. The record keeps `dict`'s
   // answer alive; its texts are shared with it.
   void setNewItem(const base::Value& dict);
-  // The same, for a holder that keeps `dict`'s answer alive for as long as the record lives.
-  void fillUnowned(const base::Value& dict);
+  // The same, for a holder that keeps `dict`'s answer alive for as long as the record lives
+  // (`owner`, which copies of the texts count on); from a Value or a kept document's element.
+  void fillUnowned(const base::Value& dict, const TextOwner& owner);
+  void fillUnowned(const simdjson::dom::element& dict, const TextOwner& owner);
 
   const Text& news_id() const { return news_id_; }
   void setNews_id(Text value) { news_id_ = std::move(value); }
@@ -34,7 +40,7 @@ public:
 private:
   static std::span<const TextField<NewsItem>> textFields();
 
-  base::Value source_;   // the answer the fields were last filled from
+  TextOwner::Ref source_;   // the answer the fields were last filled from
   Text news_id_;
   Text style_;
   Text time_;

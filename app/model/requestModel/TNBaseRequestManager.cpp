@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "base/DispatchQueue.h"
+#include "base/JsonDocument.h"
 #include "base/Log.h"
 #include "base/RunLoop.h"
 #include "model/requestModel/TNEnvelope.h"
@@ -15,6 +16,13 @@
 namespace {
 
 std::atomic<double> gTimeout{net::HttpClient::kDefaultTimeout};
+
+// Calls f with the answer as the exchange decoded it: a kept document's root, or the Value.
+template <class F>
+auto withAnswer(const TNPostExchange& exchange, F&& f) {
+  if (exchange.document) return f(exchange.document->root());
+  return f(exchange.response);
+}
 
 }  // namespace
 
@@ -34,10 +42,13 @@ void TNBaseRequestManager::post(const std::string& url, const Parameters& params
     base::DispatchQueue::global().async(
         [url = std::move(url), params = std::move(params), timeout, logResponse, prepare = std::move(prepare),
          deliver = std::move(deliver)]() mutable {
-          TNPostExchange exchange = TNPostExchange::perform(url, params, timeout);
+          auto reading = prepare ? TNPostExchange::Reading::Document : TNPostExchange::Reading::Value;
+          TNPostExchange exchange = TNPostExchange::perform(url, params, timeout, reading);
           if (prepare) prepareAnswer(exchange, prepare);
           if (logResponse && exchange.ok) {
-            exchange.logLine = TNResponseLog::lineTakingText(exchange.response, params, std::move(exchange.text));
+            exchange.logLine = exchange.document
+                                   ? TNResponseLog::lineTakingText(*exchange.document, params, std::move(exchange.text))
+                                   : TNResponseLog::lineTakingText(exchange.response, params, std::move(exchange.text));
           }
           base::DispatchQueue::main().async(
               [exchange = std::move(exchange), deliver = std::move(deliver)] { deliver(exchange); });
@@ -91,9 +102,9 @@ void TNBaseRequestManager::requestPostWithPreparedAnswer(const std::string& url,
 // An answer whose envelope will succeed is turned into its record on the worker already; the
 // main thread then only judges and delivers.
 void TNBaseRequestManager::prepareAnswer(TNPostExchange& exchange, const Prepare& prepare) {
-  if (!exchange.ok || !TNEnvelope::succeeded(exchange.response)) return;
+  if (!exchange.ok || !exchange.document || !TNEnvelope::succeeded(exchange.document->root())) return;
   try {
-    exchange.prepared = prepare(exchange.response);
+    exchange.prepared = prepare(exchange.document);
   } catch (const std::exception& error) {  // still exactly one callback: the exchange failed
     exchange.ok = false;
     exchange.errorDescription = error.what();
@@ -109,15 +120,20 @@ void TNBaseRequestManager::deliverDictionary(const TNPostExchange& exchange, con
     return;
   }
   base::logLine(exchange.logLine);
-  if (TNEnvelope::succeeded(exchange.response)) {
+  if (withAnswer(exchange, [](const auto& answer) { return TNEnvelope::succeeded(answer); })) {
     succeed();
   } else {
-    reCallBackErrorMsgSetResponseDictionary(exchange.response, failure);
+    withAnswer(exchange, [&](const auto& answer) { refuse(answer, failure); });
   }
 }
 
 void TNBaseRequestManager::reCallBackErrorMsgSetResponseDictionary(const base::Value& response,
                                                                    const Failure& failure) {
+  refuse(response, failure);
+}
+
+template <class Source>
+void TNBaseRequestManager::refuse(const Source& response, const Failure& failure) {
   TNRequestHud::hideAll();
   if (failure) failure(TNEnvelope::failureMessage(response));
 }

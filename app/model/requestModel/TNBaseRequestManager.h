@@ -14,6 +14,9 @@
 
 #include "base/Value.h"
 
+namespace base {
+class JsonDocument;
+}
 struct TNPostExchange;
 
 class TNBaseRequestManager {
@@ -46,11 +49,13 @@ public:
 protected:
   // What an accepted answer is turned into for its success callback (a record).
   using Prepared = std::shared_ptr<void>;
-  using Prepare = std::function<Prepared(const base::Value& response)>;
+  using Answer = std::shared_ptr<const base::JsonDocument>;
+  using Prepare = std::function<Prepared(const Answer& response)>;
   using PreparedSuccess = std::function<void(const Prepared&)>;
-  // The dictionary variant whose success receives prepare(answer) instead of the answer.
-  // `prepare` runs on the worker thread, only for an answer whose envelope succeeds; the
-  // callbacks, their order and their thread are those of the dictionary variant.
+  // The dictionary variant whose success receives prepare(answer) instead of the answer, which
+  // is kept as a document (records read it in place; nobody needs a Value of it). `prepare`
+  // runs on the worker thread, only for an answer whose envelope succeeds; the callbacks, their
+  // order, their thread and the log line are those of the dictionary variant.
   void requestPostWithPreparedAnswer(const std::string& url, const Parameters& params, Prepare prepare,
                                      PreparedSuccess success, Failure failure) const;
 
@@ -62,4 +67,6 @@ private:
   static void prepareAnswer(TNPostExchange& exchange, const Prepare& prepare);
   template <class Succeed>
   static void deliverDictionary(const TNPostExchange& exchange, const Failure& failure, const Succeed& succeed);
+  template <class Source>
+  static void refuse(const Source& response, const Failure& failure);
 };

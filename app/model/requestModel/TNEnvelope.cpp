@@ -1,10 +1,40 @@
 #include "model/requestModel/TNEnvelope.h"
 
+#include "base/JsonSource.h"
+
 namespace TNEnvelope {
 
 namespace {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+bool scalarReadsTrue(const base::json::Scalar& status) {
+  switch (status.type) {
+    case base::Value::Type::Bool:
+      return status.boolean;
+    case base::Value::Type::Int:
+      return status.integer != 0;
+    case base::Value::Type::Real:
+      return status.real != 0.0;
+    case base::Value::Type::String:
+      return textReadsTrue(status.text);
+    default:
+      return false;
+  }
+}
+
+template <class Source>
+bool succeededIn(const Source& response) {
+  auto status = base::json::member(response, "status");   // nothing unless an object holds it
+  return status && scalarReadsTrue(base::json::scalarOf(*status));
+}
+
+template <class Source>
+std::string failureMessageOf(const Source& response) {
+  auto message = base::json::member(response, "errorMsg");
+  if (!message || base::json::isNull(*message)) return kEnvelopeFailedMessage;
+  return base::json::description(*message);
+}
 
 }  // namespace
 
@@ -18,30 +48,13 @@ bool textReadsTrue(std::string_view text) {
   return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
 }
 
-bool readsTrue(const base::Value& status) {
-  switch (status.type()) {
-    case base::Value::Type::Bool:
-      return status.asBool();
-    case base::Value::Type::Int:
-      return status.asInt() != 0;
-    case base::Value::Type::Real:
-      return status.asDouble() != 0.0;
-    case base::Value::Type::String:
-      return textReadsTrue(status.asString());
-    default:
-      return false;
-  }
-}
+bool readsTrue(const base::Value& status) { return scalarReadsTrue(base::json::scalarOf(status)); }
+bool readsTrue(const simdjson::dom::element& status) { return scalarReadsTrue(base::json::scalarOf(status)); }
 
-bool succeeded(const base::Value& response) {
-  const base::Value* status = response.isDict() ? response.find("status") : nullptr;
-  return status && readsTrue(*status);
-}
+bool succeeded(const base::Value& response) { return succeededIn(response); }
+bool succeeded(const simdjson::dom::element& response) { return succeededIn(response); }
 
-std::string failureMessage(const base::Value& response) {
-  const base::Value* message = response.isDict() ? response.find("errorMsg") : nullptr;
-  if (!message || message->isNull()) return kEnvelopeFailedMessage;
-  return message->description();
-}
+std::string failureMessage(const base::Value& response) { return failureMessageOf(response); }
+std::string failureMessage(const simdjson::dom::element& response) { return failureMessageOf(response); }
 
 }  // namespace TNEnvelope

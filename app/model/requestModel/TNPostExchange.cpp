@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "base/Json.h"
+#include "base/JsonDocument.h"
 #include "net/HttpClient.h"
 
 namespace {
@@ -22,7 +23,9 @@ TNPostExchange failed(std::string description) {
   return exchange;
 }
 
-TNPostExchange judge(net::HttpResponse answer) {
+constexpr const char* kNotJsonMessage = "The data couldn't be read because it isn't in the correct format.";
+
+TNPostExchange judge(net::HttpResponse answer, TNPostExchange::Reading reading) {
   if (!answer.transportOk()) return failed(std::move(answer.errorDescription));
   if (answer.status < 200 || answer.status > 299) {
     return failed(fmt::format("Request failed: the server answered with HTTP status {}.", answer.status));
@@ -34,20 +37,27 @@ TNPostExchange judge(net::HttpResponse answer) {
   TNPostExchange exchange;
   exchange.ok = true;
   if (isBlank(answer.body)) return exchange;
-  base::JsonResult json = base::parseJson(answer.body);
-  if (!json.ok()) return failed("The data couldn't be read because it isn't in the correct format.");
-  exchange.response = std::move(json.value);
+  if (reading == TNPostExchange::Reading::Document) {
+    std::string error;
+    exchange.document = base::JsonDocument::parse(answer.body, &error);
+    if (!exchange.document) return failed(kNotJsonMessage);
+  } else {
+    base::JsonResult json = base::parseJson(answer.body);
+    if (!json.ok()) return failed(kNotJsonMessage);
+    exchange.response = std::move(json.value);
+  }
   exchange.text = std::move(answer.body);
   return exchange;
 }
 
 }  // namespace
 
-TNPostExchange TNPostExchange::perform(const std::string& url, const Form& form, double timeoutSeconds) {
+TNPostExchange TNPostExchange::perform(const std::string& url, const Form& form, double timeoutSeconds,
+                                       Reading reading) {
   try {
     net::HttpClient client;
     client.setTimeout(timeoutSeconds);
-    return judge(client.postForm(url, form));
+    return judge(client.postForm(url, form), reading);
   } catch (const std::exception& error) {  // keep the one-callback promise even if the client throws
     return failed(fmt::format("The exchange failed: {}.", error.what()));
   }

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "BuildConfig.h"
+#include "base/JsonDocument.h"
 
 namespace {
 
@@ -14,16 +15,15 @@ std::string gBaseAddress = config::kBaseUrl;
 }  // namespace
 
 // The record is made and filled on the worker, from an answer whose envelope succeeded.
-template <class Record>
-void TNRequestManager::requestRecord(std::string_view file, const Parameters& params,
-                                     void (Record::*fill)(const base::Value&),
+template <class Record, class Fill>
+void TNRequestManager::requestRecord(std::string_view file, const Parameters& params, Fill fill,
                                      std::function<void(const std::shared_ptr<Record>&)> success,
                                      Failure failure) const {
   requestPostWithPreparedAnswer(
       endpointAddress(file), params,
-      [fill](const base::Value& response) -> Prepared {
+      [fill](const Answer& response) -> Prepared {
         auto record = std::make_shared<Record>();
-        ((*record).*fill)(response);
+        fill(*record, response);
         return record;
       },
       [success = std::move(success)](const Prepared& record) {
@@ -89,7 +89,10 @@ void TNRequestManager::requestLoginOutWihtParameter(const Parameters& params, Bo
 
 void TNRequestManager::requestMainHomeWithParameterWithBlock(const Parameters& params, HomeSuccess success,
                                                              Failure failure) const {
-  requestRecord("homeportal.php", params, &HomeItem::setHomeItemDictionary, std::move(success), std::move(failure));
+  // The feed's records point into the kept answer: no Value is made of it.
+  requestRecord<HomeItem>(
+      "homeportal.php", params, [](HomeItem& record, const Answer& answer) { record.setHomeItemDocument(answer); },
+      std::move(success), std::move(failure));
 }
 
 void TNRequestManager::requestMainHomeDetailWithParameterWithBlock(const Parameters& params, DictSuccess success,
@@ -100,11 +103,16 @@ void TNRequestManager::requestMainHomeDetailWithParameterWithBlock(const Paramet
 
 void TNRequestManager::requestCommentListWithParameterWithBlock(const Parameters& params,
                                                                 CommentListSuccess success, Failure failure) const {
-  requestRecord("commentlist.php", params, &CommentListItem::setCommentListItemDictionary, std::move(success),
-                std::move(failure));
+  requestRecord<CommentListItem>(
+      "commentlist.php", params,
+      [](CommentListItem& record, const Answer& answer) { record.setCommentListItemDictionary(answer->toValue()); },
+      std::move(success), std::move(failure));
 }
 
 void TNRequestManager::requestProfitListWithParameterWithBlock(const Parameters& params, ProfitListSuccess success,
                                                                Failure failure) const {
-  requestRecord("incomeinfo.php", params, &ProfitListItem::setProfitEntity, std::move(success), std::move(failure));
+  requestRecord<ProfitListItem>(
+      "incomeinfo.php", params,
+      [](ProfitListItem& record, const Answer& answer) { record.setProfitEntity(answer->toValue()); },
+      std::move(success), std::move(failure));
 }

@@ -52,8 +52,9 @@ public:
                                                Failure failure) const;
 
 private:
-  template <class Record>
-  void requestRecord(std::string_view file, const Parameters& params, void (Record::*fill)(const base::Value&),
+  // `fill(record, answer)` fills a new record from the answer.
+  template <class Record, class Fill>
+  void requestRecord(std::string_view file, const Parameters& params, Fill fill,
                      std::function<void(const std::shared_ptr<Record>&)> success, Failure failure) const;
   void requestAccount(const char* file, const Parameters& params, AccountSuccess success, Failure failure) const;
 };

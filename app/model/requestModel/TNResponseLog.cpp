@@ -4,7 +4,10 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
+
+#include "base/JsonDocument.h"
 
 namespace TNResponseLog {
 
@@ -132,14 +135,34 @@ bool textMayNameSecret(std::string_view text) {
   return false;
 }
 
-// The received text, trimmed, can stand for the answer: one line, nothing to leave out.
-bool textIsLine(const base::Value& response, const Form& sentForm, std::string_view text) {
-  bool container = response.isDict() || response.isArray();
+bool isContainer(const base::Value& response) { return response.isDict() || response.isArray(); }
+bool isContainer(const simdjson::dom::element& response) {
+  return response.type() == simdjson::dom::element_type::OBJECT || response.type() == simdjson::dom::element_type::ARRAY;
+}
+
+// What the text alone tells: it cannot be the line (false), it is (true), or the answer must be
+// walked to know (nothing).
+std::optional<bool> textAloneIsLine(bool container, std::string_view text, const std::vector<std::string>& secrets) {
   if (!container || text.empty()) return false;
   if (std::memchr(text.data(), '\n', text.size()) || std::memchr(text.data(), '\r', text.size())) return false;
-  std::vector<std::string> secrets = sentPasswords(sentForm);
   if (secrets.empty() && !textMayNameSecret(text)) return true;
+  return std::nullopt;
+}
+
+// The received text, trimmed, can stand for the answer: one line, nothing to leave out.
+bool textIsLine(const base::Value& response, const Form& sentForm, std::string_view text) {
+  std::vector<std::string> secrets = sentPasswords(sentForm);
+  if (auto known = textAloneIsLine(isContainer(response), text, secrets)) return *known;
   return !holdsSecret(response, secrets);
+}
+
+// `text` without its surrounding white space becomes the line, in the received buffer.
+std::string takeTrimmed(std::string&& receivedText, std::string_view text) {
+  size_t offset = static_cast<size_t>(text.data() - receivedText.data()), length = text.size();
+  std::string out = std::move(receivedText);
+  out.erase(offset + length);
+  out.erase(0, offset);
+  return out;
 }
 
 }  // namespace
@@ -153,11 +176,15 @@ std::string line(const base::Value& response, const Form& sentForm, std::string_
 std::string lineTakingText(const base::Value& response, const Form& sentForm, std::string&& receivedText) {
   std::string_view text = trimmed(receivedText);
   if (!textIsLine(response, sentForm, text)) return redacted(response, sentForm).description();
-  size_t offset = static_cast<size_t>(text.data() - receivedText.data()), length = text.size();
-  std::string out = std::move(receivedText);
-  out.erase(offset + length);
-  out.erase(0, offset);
-  return out;
+  return takeTrimmed(std::move(receivedText), text);
+}
+
+std::string lineTakingText(const base::JsonDocument& response, const Form& sentForm, std::string&& receivedText) {
+  std::string_view text = trimmed(receivedText);
+  if (textAloneIsLine(isContainer(response.root()), text, sentPasswords(sentForm)) == true) {
+    return takeTrimmed(std::move(receivedText), text);
+  }
+  return lineTakingText(response.toValue(), sentForm, std::move(receivedText));
 }
 
 }  // namespace TNResponseLog

@@ -14,6 +14,10 @@
 
 #include "base/Value.h"
 
+namespace base {
+class JsonDocument;
+}
+
 namespace TNResponseLog {
 
 using Form = std::vector<std::pair<std::string, std::string>>;
@@ -22,5 +26,8 @@ base::Value redacted(const base::Value& response, const Form& sentForm);
 std::string line(const base::Value& response, const Form& sentForm, std::string_view receivedText = {});
 // The same line; when it is the received text, that text's buffer becomes the line (no copy).
 std::string lineTakingText(const base::Value& response, const Form& sentForm, std::string&& receivedText);
+// The same for an answer kept as a document: its Value is built only when the received text
+// cannot be the line (something may have to be left out, or the text spans lines).
+std::string lineTakingText(const base::JsonDocument& response, const Form& sentForm, std::string&& receivedText);
 
 }  // namespace TNResponseLog
