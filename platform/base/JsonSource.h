@@ -41,6 +41,8 @@ inline Scalar scalarOf(const Element& e) {
 
 inline bool isObject(const Value& v) { return v.isDict(); }
 inline bool isObject(const Element& e) { return e.type() == simdjson::dom::element_type::OBJECT; }
+inline bool isArray(const Value& v) { return v.isArray(); }
+inline bool isArray(const Element& e) { return e.type() == simdjson::dom::element_type::ARRAY; }
 inline bool isNull(const Value& v) { return v.isNull(); }
 inline bool isNull(const Element& e) { return e.type() == simdjson::dom::element_type::NULL_VALUE; }
 

@@ -71,7 +71,17 @@ std::vector<Case> envelopeCases() {
       cases.push_back({"status " + body(status, msg), answer(body(status, msg)), {Kind::Envelope, msg.delivered}});
     }
   }
-  cases.push_back({"errorMsg number", answer(R"({"status":0,"errorMsg":42})"), {Kind::Envelope, "42"}});
+  // Readings that the decoded Value and the kept document must agree on.
+  const Case odd[] = {
+      {"errorMsg number", answer(R"({"status":0,"errorMsg":42})"), {Kind::Envelope, "42"}},
+      {"errorMsg real", answer(R"({"status":0,"errorMsg":1.5})"), {Kind::Envelope, "1.5"}},
+      {"errorMsg boolean", answer(R"({"status":0,"errorMsg":true})"), {Kind::Envelope, "1"}},
+      {"errorMsg object", answer(R"({"status":0,"errorMsg":{"a":[1,"b"]}})"), {Kind::Envelope, R"({"a":[1,"b"]})"}},
+      {"status real", answer(R"({"status":0.5})"), {Kind::Success, ""}},
+      {"status huge", answer(R"({"status":18446744073709551615})"), {Kind::Success, ""}},
+      {"status repeated", answer(R"({"status":1,"errorMsg":"a","status":0,"errorMsg":"b"})"), {Kind::Envelope, "b"}},
+  };
+  cases.insert(cases.end(), std::begin(odd), std::end(odd));
   return cases;
 }
 
@@ -123,14 +133,12 @@ protected:
     return url;
   }
 
+  // `call(url, base, outcome, note)`: base is the service address the url is on.
   template <class Call>
-  Outcome run(const Case& c, Call call) {
-    std::string url = service().baseUrl() + "envelope.php";
-    if (c.refused) {
-      url = closedBaseUrl() + "envelope.php";
-    } else {
-      service().enqueue("envelope.php", c.answer);
-    }
+  Outcome run(const Case& c, Call call, const std::string& endpoint = "envelope.php") {
+    std::string base = c.refused ? closedBaseUrl() : service().baseUrl();
+    std::string url = base + endpoint;
+    if (!c.refused) service().enqueue(endpoint, c.answer);
     TNBaseRequestManager::setRequestTimeout(c.timesOut ? 0.3 : 0);
     auto outcome = std::make_shared<Outcome>();
     auto note = [this, outcome] {
@@ -138,7 +146,7 @@ protected:
       outcome->onMainThread = outcome->onMainThread && base::RunLoop::main().isMainThread();
       outcome->hudsInCallback = hudCount();
     };
-    call(url, outcome, note);
+    call(url, base, outcome, note);
     EXPECT_EQ(hudCount(), 1u) << "the overlay shows while the call runs";
     waitFor([&] { return outcome->calls > 0; });
     base::RunLoop::main().runUntilIdle();
@@ -146,7 +154,7 @@ protected:
   }
 
   Outcome runBoolean(const Case& c) {
-    return run(c, [](const std::string& url, std::shared_ptr<Outcome> outcome, auto note) {
+    return run(c, [](const std::string& url, const std::string&, std::shared_ptr<Outcome> outcome, auto note) {
       TNRequestManager::sharedRequest()->requestPostWithParameterForSuccessOrFailBlock(
           url, {{"sign", "t"}},
           [outcome, note](bool value) {
@@ -162,7 +170,7 @@ protected:
   }
 
   Outcome runDictionary(const Case& c) {
-    return run(c, [](const std::string& url, std::shared_ptr<Outcome> outcome, auto note) {
+    return run(c, [](const std::string& url, const std::string&, std::shared_ptr<Outcome> outcome, auto note) {
       TNRequestManager::sharedRequest()->requestPostWithParameterWithBlockDic(
           url, {{"pageid", "1"}},
           [outcome, note](const base::Value& response) {
@@ -175,6 +183,28 @@ protected:
             outcome->message = message;
           });
     });
+  }
+
+  // A record endpoint: the answer is kept as a document and judged from it.
+  Outcome runRecord(const Case& c) {
+    Outcome outcome = run(
+        c,
+        [](const std::string&, const std::string& base, std::shared_ptr<Outcome> outcome, auto note) {
+          TNRequestManager::setBaseAddress(base);
+          TNRequestManager::sharedRequest()->requestMainHomeWithParameterWithBlock(
+              {{"pageid", "1"}},
+              [outcome, note](const std::shared_ptr<HomeItem>& item) {
+                note();
+                outcome->success = item != nullptr;
+              },
+              [outcome, note](const std::string& message) {
+                note();
+                outcome->message = message;
+              });
+        },
+        "homeportal.php");
+    TNRequestManager::setBaseAddress(service().baseUrl());
+    return outcome;
   }
 
   void checkCommon(const Outcome& outcome) {
@@ -229,12 +259,22 @@ protected:
           break;
       }
     }
+    Outcome record = runRecord(c);
+    {
+      SCOPED_TRACE("record endpoint");
+      checkCommon(record);
+      EXPECT_EQ(record.success, c.expected.kind == Kind::Success);
+      if (c.expected.kind != Kind::Success) {
+        EXPECT_EQ(record.message, c.expected.kind == Kind::Envelope ? c.expected.message : "网络错误!");
+      }
+    }
   }
 };
 
 TEST_F(EnvelopeTest, StatusAndErrorMessageTable) {
   for (const Case& c : envelopeCases()) check(c);
   EXPECT_EQ(service().requestCount("envelope.php"), 2 * envelopeCases().size());
+  EXPECT_EQ(service().requestCount("homeportal.php"), envelopeCases().size());
 }
 
 TEST_F(EnvelopeTest, ContentTypesStatusesBodiesAndTransportFaults) {

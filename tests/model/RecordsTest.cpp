@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Json.h"
+#include "base/JsonDocument.h"
 #include "model/ItemModel/CommentListItem.h"
 #include "model/ItemModel/HomeItem.h"
 #include "model/ItemModel/ProfitListItem.h"
@@ -13,6 +14,23 @@ base::Value json(std::string_view text) {
   base::JsonResult result = base::parseJson(text);
   EXPECT_TRUE(result.ok()) << result.error << " in " << text;
   return result.value;
+}
+
+// The home record is filled from a Value by its callers and from the kept document by the
+// request core: both must give the same record.
+enum class Source { Value, Document };
+constexpr Source kSources[] = {Source::Value, Source::Document};
+const char* name(Source source) { return source == Source::Value ? "from a Value" : "from a kept document"; }
+
+void fillHome(HomeItem& item, std::string_view text, Source source) {
+  if (source == Source::Value) {
+    item.setHomeItemDictionary(json(text));
+    return;
+  }
+  std::string error;
+  std::shared_ptr<const base::JsonDocument> document = base::JsonDocument::parse(text, &error);
+  ASSERT_TRUE(document) << error << " in " << text;
+  item.setHomeItemDocument(document);
 }
 
 }  // namespace
@@ -31,61 +49,83 @@ TEST(Records, HomeListsAreAbsentOnlyWhenTheirKeyIs) {
       {R"({"news_data":[{"id":"1"},5,"x",null,[],{"id":"2"}]})", std::nullopt, 2},  // non-objects skipped
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.answer);
-    HomeItem item;
-    item.setHomeItemDictionary(json(c.answer));
-    ASSERT_EQ(item.dmArray().has_value(), c.ads.has_value());
-    if (c.ads) {
-      EXPECT_EQ(item.dmArray()->size(), *c.ads);
+    for (Source source : kSources) {
+      SCOPED_TRACE(std::string(c.answer) + " " + name(source));
+      HomeItem item;
+      fillHome(item, c.answer, source);
+      ASSERT_EQ(item.dmArray().has_value(), c.ads.has_value());
+      if (c.ads) {
+        EXPECT_EQ(item.dmArray()->size(), *c.ads);
+      }
+      ASSERT_EQ(item.newsArray().has_value(), c.news.has_value());
+      if (c.news) {
+        EXPECT_EQ(item.newsArray()->size(), *c.news);
+      }
+      EXPECT_FALSE(item.status()) << "the envelope never fills the record";
+      EXPECT_FALSE(item.errorMsg());
     }
-    ASSERT_EQ(item.newsArray().has_value(), c.news.has_value());
-    if (c.news) {
-      EXPECT_EQ(item.newsArray()->size(), *c.news);
-    }
-    EXPECT_FALSE(item.status()) << "the envelope never fills the record";
-    EXPECT_FALSE(item.errorMsg());
   }
 }
 
 TEST(Records, HomeElementsKeepOrderAndFields) {
-  HomeItem item;
-  item.setHomeItemDictionary(json(R"({
-    "ad_data":[{"id":"9","title":"广告","img":"http://p/a.jpg","newsid":"31"},
-               {"id":"9","title":"广告","img":"http://p/a.jpg","newsid":"31"}],
-    "news_data":[
-      {"id":"3","style":"1","time":"2014-05-01","title":"甲","img":"http://p/3.jpg","browsetimes":"12","type":"2"},
-      {"id":1,"time":"","title":"乙","browsetimes":7,"type":null,"style":1.5},
-      {"id":"2","title":"丙","img":["not","text"]}]})"));
+  for (Source source : kSources) {
+    SCOPED_TRACE(name(source));
+    HomeItem item;
+    fillHome(item, R"({
+      "ad_data":[{"id":"9","title":"广告","img":"http://p/a.jpg","newsid":"31"},
+                 {"id":"9","title":"广告","img":"http://p/a.jpg","newsid":"31"}],
+      "news_data":[
+        {"id":"3","style":"1","time":"2014-05-01","title":"甲","img":"http://p/3.jpg","browsetimes":"12","type":"2"},
+        {"id":1,"time":"","title":"乙","browsetimes":7,"type":null,"style":1.5},
+        {"id":"2","title":"丙","img":["not","text"]}]})", source);
 
-  ASSERT_EQ(item.dmArray()->size(), 2u) << "duplicates are kept";
-  const DmItem& ad = *item.dmArray()->at(0);
-  EXPECT_EQ(ad.dm_id(), "9");
-  EXPECT_EQ(ad.title(), "广告");
-  EXPECT_EQ(ad.img(), "http://p/a.jpg");
-  EXPECT_EQ(ad.newsid(), "31");
+    ASSERT_EQ(item.dmArray()->size(), 2u) << "duplicates are kept";
+    const DmItem& ad = *item.dmArray()->at(0);
+    EXPECT_EQ(ad.dm_id(), "9");
+    EXPECT_EQ(ad.title(), "广告");
+    EXPECT_EQ(ad.img(), "http://p/a.jpg");
+    EXPECT_EQ(ad.newsid(), "31");
 
-  ASSERT_EQ(item.newsArray()->size(), 3u);
-  const NewsItem& first = *item.newsArray()->at(0);
-  EXPECT_EQ(first.news_id(), "3");
-  EXPECT_EQ(first.style(), "1");
-  EXPECT_EQ(first.time(), "2014-05-01");
-  EXPECT_EQ(first.title(), "甲");
-  EXPECT_EQ(first.img(), "http://p/3.jpg");
-  EXPECT_EQ(first.browsetimes(), "12");
-  EXPECT_EQ(first.type(), "2");
+    ASSERT_EQ(item.newsArray()->size(), 3u);
+    const NewsItem& first = *item.newsArray()->at(0);
+    EXPECT_EQ(first.news_id(), "3");
+    EXPECT_EQ(first.style(), "1");
+    EXPECT_EQ(first.time(), "2014-05-01");
+    EXPECT_EQ(first.title(), "甲");
+    EXPECT_EQ(first.img(), "http://p/3.jpg");
+    EXPECT_EQ(first.browsetimes(), "12");
+    EXPECT_EQ(first.type(), "2");
 
-  const NewsItem& second = *item.newsArray()->at(1);
-  EXPECT_EQ(second.news_id(), "1") << "numbers are held as decimal text";
-  EXPECT_EQ(second.browsetimes(), "7");
-  EXPECT_EQ(second.style(), "1.5");
-  EXPECT_EQ(second.time(), "") << "an empty text is a value";
-  EXPECT_FALSE(second.type()) << "null is absent";
-  EXPECT_FALSE(second.img()) << "no \"img\": no picture address";
-  EXPECT_EQ(second.title(), "乙");
+    const NewsItem& second = *item.newsArray()->at(1);
+    EXPECT_EQ(second.news_id(), "1") << "numbers are held as decimal text";
+    EXPECT_EQ(second.browsetimes(), "7");
+    EXPECT_EQ(second.style(), "1.5");
+    EXPECT_EQ(second.time(), "") << "an empty text is a value";
+    EXPECT_FALSE(second.type()) << "null is absent";
+    EXPECT_FALSE(second.img()) << "no \"img\": no picture address";
+    EXPECT_EQ(second.title(), "乙");
 
-  const NewsItem& third = *item.newsArray()->at(2);
-  EXPECT_EQ(third.news_id(), "2");
-  EXPECT_FALSE(third.img()) << "an array cannot be a text";
+    const NewsItem& third = *item.newsArray()->at(2);
+    EXPECT_EQ(third.news_id(), "2");
+    EXPECT_FALSE(third.img()) << "an array cannot be a text";
+  }
+}
+
+// A repeated key counts once, with its last value, whatever came before it under that key.
+TEST(Records, RepeatedKeysTakeTheirLastValue) {
+  for (Source source : kSources) {
+    SCOPED_TRACE(name(source));
+    HomeItem item;
+    fillHome(item, R"({"news_data":[{"id":"1","title":"a","id":null,"title":"b","img":7,"img":"x.png"}],
+        "ad_data":[{"id":"9"}],"ad_data":[{"id":"3"},{"id":"4"}]})", source);
+    ASSERT_EQ(item.newsArray()->size(), 1u);
+    const NewsItem& news = *item.newsArray()->at(0);
+    EXPECT_FALSE(news.news_id()) << "a text followed by null under the same key is absent";
+    EXPECT_EQ(news.title(), "b");
+    EXPECT_EQ(news.img(), "x.png");
+    ASSERT_EQ(item.dmArray()->size(), 2u);
+    EXPECT_EQ(item.dmArray()->at(0)->dm_id(), "3");
+  }
 }
 
 TEST(Records, FillingLeavesMissingFieldsAsTheyWere) {
@@ -179,31 +219,33 @@ TEST(Records, ANonObjectAnswerFillsNothing) {
 // Feed records share their texts with the parsed answer; whatever is taken out of them must stay
 // valid after the record, the list and the answer are gone (the address sanitizer checks reads).
 TEST(Records, FeedTextsOutliveTheirRecordsAndAnswer) {
-  std::shared_ptr<NewsItem> kept;
-  NewsItem::Text title, number;
-  DmItem::Text img;
-  {
-    base::Value answer = json(R"({"ad_data":[{"img":"http://p/long-enough-to-leave-the-inline-buffer.jpg"}],
-        "news_data":[{"id":"1","title":"第一条新闻的标题足够长"},{"id":2,"title":"二"}]})");
-    HomeItem home;
-    home.setHomeItemDictionary(answer);
-    kept = home.newsArray()->at(1);
-    title = home.newsArray()->at(0)->title();
-    number = kept->news_id();
-    img = home.dmArray()->at(0)->img();
-  }
-  EXPECT_EQ(title, "第一条新闻的标题足够长");
-  EXPECT_EQ(*title, "第一条新闻的标题足够长");
-  EXPECT_EQ(title->size(), std::string("第一条新闻的标题足够长").size());
-  EXPECT_EQ(number, "2");
-  EXPECT_EQ(img.value_or(""), "http://p/long-enough-to-leave-the-inline-buffer.jpg");
-  EXPECT_EQ(kept->title(), "二");
-  EXPECT_EQ(std::optional<std::string>(kept->img()), std::nullopt);
-  EXPECT_EQ(kept->img().value_or("none"), "none");
+  for (Source source : kSources) {
+    SCOPED_TRACE(name(source));
+    std::shared_ptr<NewsItem> kept;
+    NewsItem::Text title, number;
+    DmItem::Text img;
+    {
+      HomeItem home;
+      fillHome(home, R"({"ad_data":[{"img":"http://p/long-enough-to-leave-the-inline-buffer.jpg"}],
+          "news_data":[{"id":"1","title":"第一条新闻的标题足够长"},{"id":2,"title":"二"}]})", source);
+      kept = home.newsArray()->at(1);
+      title = home.newsArray()->at(0)->title();
+      number = kept->news_id();
+      img = home.dmArray()->at(0)->img();
+    }
+    EXPECT_EQ(title, "第一条新闻的标题足够长");
+    EXPECT_EQ(*title, "第一条新闻的标题足够长");
+    EXPECT_EQ(title->size(), std::string("第一条新闻的标题足够长").size());
+    EXPECT_EQ(number, "2");
+    EXPECT_EQ(img.value_or(""), "http://p/long-enough-to-leave-the-inline-buffer.jpg");
+    EXPECT_EQ(kept->title(), "二");
+    EXPECT_EQ(std::optional<std::string>(kept->img()), std::nullopt);
+    EXPECT_EQ(kept->img().value_or("none"), "none");
 
-  NewsItem copy = *kept;
-  kept.reset();
-  EXPECT_EQ(copy.title(), "二") << "a copied record keeps the answer too";
+    NewsItem copy = *kept;
+    kept.reset();
+    EXPECT_EQ(copy.title(), "二") << "a copied record keeps the answer too";
+  }
 }
 
 TEST(Records, RefillingFromAnotherAnswerKeepsTheEarlierTexts) {

@@ -4,19 +4,35 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
 #include "base/JsonSource.h"
 #include "model/ItemModel/TextFields.h"
 
-// Keys are a few letters: compared inline, without a call per candidate field.
-inline bool sameKey(std::string_view a, std::string_view b) {
+// Keys are a few letters. A byte loop of varying length mispredicts its exit at every key;
+// a comparison of a known size is a couple of loads and no loop.
+[[gnu::always_inline]] inline bool sameKey(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i]) return false;
+  const char* x = a.data();
+  const char* y = b.data();
+  switch (a.size()) {
+    case 0: return true;
+    case 1: return x[0] == y[0];
+    case 2: return std::memcmp(x, y, 2) == 0;
+    case 3: return std::memcmp(x, y, 3) == 0;
+    case 4: return std::memcmp(x, y, 4) == 0;
+    case 5: return std::memcmp(x, y, 5) == 0;
+    case 6: return std::memcmp(x, y, 6) == 0;
+    case 7: return std::memcmp(x, y, 7) == 0;
+    case 8: return std::memcmp(x, y, 8) == 0;
+    case 9: return std::memcmp(x, y, 9) == 0;
+    case 10: return std::memcmp(x, y, 10) == 0;
+    case 11: return std::memcmp(x, y, 11) == 0;
+    case 12: return std::memcmp(x, y, 12) == 0;
+    default: return std::memcmp(x, y, a.size()) == 0;
   }
-  return true;
 }
 
 // The field of `fields` named `key`, or -1. Answers usually list the members in the table's

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/JsonDocument.h"
+#include "base/JsonSource.h"
 
 namespace TNResponseLog {
 
@@ -17,7 +18,7 @@ namespace {
 bool namesPassword(std::string_view key) {
   constexpr std::string_view kWord = "password";
   if (key.size() < kWord.size()) return false;
-  if (!std::memchr(key.data(), 'p', key.size()) && !std::memchr(key.data(), 'P', key.size())) return false;
+  if (std::none_of(key.begin(), key.end(), [](char c) { return (c | 0x20) == 'p'; })) return false;
   auto sameLetter = [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; };
   return std::search(key.begin(), key.end(), kWord.begin(), kWord.end(), sameLetter) != key.end();
 }
@@ -30,33 +31,38 @@ std::vector<std::string> sentPasswords(const Form& form) {
   return secrets;
 }
 
-bool isSecret(const base::Value& value, const std::vector<std::string>& secrets) {
-  if (!value.isString() || secrets.empty()) return false;
-  return std::find(secrets.begin(), secrets.end(), value.asStringView()) != secrets.end();
+// A text equal to a password sent in the form; a Value or a kept document's element.
+template <class Source>
+bool isSecret(const Source& value, const std::vector<std::string>& secrets) {
+  if (secrets.empty()) return false;
+  base::json::Scalar scalar = base::json::scalarOf(value);
+  if (scalar.type != base::Value::Type::String) return false;
+  return std::find(secrets.begin(), secrets.end(), scalar.text) != secrets.end();
 }
 
 bool isSign(std::string_view key) { return key.size() == 4 && std::memcmp(key.data(), "sign", 4) == 0; }
 
-bool holdsSecret(const base::Value& value, const std::vector<std::string>& secrets);
-
-// Inline checks first: most members of a long answer are short texts under short keys.
-bool memberHoldsSecret(const base::Value& member, const std::vector<std::string>& secrets) {
-  if (member.isDict() || member.isArray()) return holdsSecret(member, secrets);
-  return isSecret(member, secrets);
-}
-
 // True when something below `value` must be left out; untouched subtrees are shared, not copied.
-bool holdsSecret(const base::Value& value, const std::vector<std::string>& secrets) {
-  if (value.isDict()) {
-    for (const auto& [key, member] : value.asDict()) {
-      if (isSign(key) || namesPassword(key) || memberHoldsSecret(member, secrets)) return true;
+// Inline checks first: most members of a long answer are short texts under short keys.
+template <class Source>
+bool holdsSecret(const Source& value, const std::vector<std::string>& secrets) {
+  bool found = false;
+  auto check = [&](const Source& member) {
+    if (base::json::isObject(member) || base::json::isArray(member)) {
+      found = found || holdsSecret(member, secrets);
+    } else {
+      found = found || (!secrets.empty() && isSecret(member, secrets));
     }
-  } else if (value.isArray()) {
-    for (const base::Value& element : value.asArray()) {
-      if (memberHoldsSecret(element, secrets)) return true;
-    }
+  };
+  if (base::json::isObject(value)) {
+    base::json::forEachMember(value, [&](std::string_view key, const Source& member) {
+      found = found || isSign(key) || (key.size() >= 8 && namesPassword(key));
+      check(member);
+    });
+  } else {
+    base::json::forEachElement(value, check);
   }
-  return false;
+  return found;
 }
 
 base::Value clean(const base::Value& value, const std::vector<std::string>& secrets) {
@@ -135,9 +141,9 @@ bool textMayNameSecret(std::string_view text) {
   return false;
 }
 
-bool isContainer(const base::Value& response) { return response.isDict() || response.isArray(); }
-bool isContainer(const simdjson::dom::element& response) {
-  return response.type() == simdjson::dom::element_type::OBJECT || response.type() == simdjson::dom::element_type::ARRAY;
+template <class Source>
+bool isContainer(const Source& response) {
+  return base::json::isObject(response) || base::json::isArray(response);
 }
 
 // What the text alone tells: it cannot be the line (false), it is (true), or the answer must be
@@ -179,9 +185,14 @@ std::string lineTakingText(const base::Value& response, const Form& sentForm, st
   return takeTrimmed(std::move(receivedText), text);
 }
 
+// The document is walked instead of the text: it knows its keys unescaped, and a walk of it is
+// quicker than a scan of the text.
 std::string lineTakingText(const base::JsonDocument& response, const Form& sentForm, std::string&& receivedText) {
   std::string_view text = trimmed(receivedText);
-  if (textAloneIsLine(isContainer(response.root()), text, sentPasswords(sentForm)) == true) {
+  simdjson::dom::element root = response.root();
+  bool oneLine = !text.empty() && !std::memchr(text.data(), '\n', text.size()) &&
+                 !std::memchr(text.data(), '\r', text.size());
+  if (oneLine && isContainer(root) && !holdsSecret(root, sentPasswords(sentForm))) {
     return takeTrimmed(std::move(receivedText), text);
   }
   return lineTakingText(response.toValue(), sentForm, std::move(receivedText));
