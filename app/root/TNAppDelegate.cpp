@@ -16,6 +16,7 @@
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
+#include "view/TNMainTableViewCell.h"
 
 namespace {
 constexpr int kAnalyticsReportPolicy = 1;
@@ -53,6 +54,13 @@ bool TNAppDelegate::didFinishLaunchingWithOptions(ui::Application& application, 
   window_->setRootViewController(drawer);
   window_->makeKeyAndVisible();
   return true;
+}
+
+std::vector<gfx::Font> TNAppDelegate::firstScreenFonts() {
+  // The feed rows' kind, time and views (as in the row's interface file), the carousel's
+  // titles and the rows' titles.
+  return {gfx::Font::systemFont(11), gfx::Font::systemFont(12), gfx::Font::boldSystemFont(20),
+          TNMainTableViewCell::titleFont()};
 }
 
 void TNAppDelegate::checkAutoLogin() {

@@ -23,6 +23,9 @@ public:
   // The launch sequence: window, kits, the three screens in the drawer container, the
   // automatic sign-in, then the window shown.
   bool didFinishLaunchingWithOptions(ui::Application& application, const base::Value& options) override;
+  std::vector<gfx::Font> fontsToPrepare() override { return firstScreenFonts(); }
+  // The fonts the feed draws as it first shows.
+  static std::vector<gfx::Font> firstScreenFonts();
   void applicationWillResignActive(ui::Application&) override {}
   void applicationDidEnterBackground(ui::Application&) override {}
   void applicationWillEnterForeground(ui::Application&) override {}

@@ -51,6 +51,7 @@ void Canvas::drawText(std::string_view text, const Rect& box, const TextStyle& s
   if (text.empty() || !(box.width() > 0) || !std::isfinite(box.x()) || !std::isfinite(box.y()) || !(alpha > 0)) return;
   TextLayoutRequest request{text, style.font, box.width(), box.height(), style.numberOfLines, style.lineBreak,
                             style.align};
+  usePreparedFonts();
   TextLayoutResult laid = layOutText(request);
   if (laid.lines == 0) return;
   float dx = 0;

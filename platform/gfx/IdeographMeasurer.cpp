@@ -139,6 +139,8 @@ IdeographMeasurer& IdeographMeasurer::forThisThread() {
 
 IdeographMeasurer::~IdeographMeasurer() = default;
 
+void IdeographMeasurer::forget() { faces_.clear(); }
+
 std::optional<Size> IdeographMeasurer::measure(std::string_view text, const Font& font, float width, float maxHeight,
                                                 int maxLines) {
   if (text.empty() || layoutLimit(width) <= 0) return std::nullopt;

@@ -36,6 +36,9 @@ public:
   // outside the sets above or not drawn from the font's faces, or breaks near a Latin word.
   std::optional<Size> measure(std::string_view text, const Font& font, float width, float maxHeight, int maxLines);
 
+  // Drops what was learnt: the faces it holds are those of the thread's previous font map.
+  void forget();
+
 private:
   struct Face;
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "gfx/Color.h"
 #include "gfx/Font.h"
@@ -42,9 +43,13 @@ Size measureText(std::string_view text, const Font& font, Size constraint, LineB
 // Height of one line of `font` holding Latin and CJK text, rounded up.
 float lineHeight(const Font& font);
 
-// Sets up the calling thread's text layout, which starts reading the font configuration on a
-// helper thread. Called early at start-up, that reading overlaps other work instead of holding
-// up the first text measured or drawn. Cheap; later calls do nothing.
-void prepareText();
+// Gets text ready early at start-up, so that this work overlaps other start-up work instead of
+// holding up the first text measured or drawn. Without fonts, sets up the calling thread's text
+// layout, which starts reading the font configuration on a helper thread. With the fonts of the
+// first screen, a helper thread reads the configuration and loads those fonts into a font map
+// that the calling thread's drawing takes over once it is ready (never waiting for it: until
+// then the thread loads what it needs itself). Only the first call with fonts counts: it
+// returns true.
+bool prepareText(std::vector<Font> fonts = {});
 
 }  // namespace gfx

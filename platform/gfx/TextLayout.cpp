@@ -2,9 +2,16 @@
 
 #include <pango/pangocairo.h>
 
+#include "gfx/IdeographMeasurer.h"
+
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
+#include <utility>
 
 namespace gfx {
 
@@ -18,19 +25,103 @@ constexpr float kMaxFontSize = 1000.0f;
 
 float bounded(float extent) { return extent > 0 && extent < kMaxExtent ? extent : 0; }
 
+PangoFontDescription* newDescription(const Font& font) {
+  PangoFontDescription* desc = pango_font_description_new();
+  pango_font_description_set_family(desc, font.family.c_str());
+  pango_font_description_set_absolute_size(desc, std::clamp(font.size, 1.0f, kMaxFontSize) * PANGO_SCALE);
+  pango_font_description_set_weight(desc, font.isBold() ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  return desc;
+}
+
+PangoContext* newContext(PangoFontMap* map) {
+  PangoContext* context = pango_font_map_create_context(map);
+  pango_cairo_context_set_resolution(context, 72.0);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  pango_cairo_context_set_font_options(context, options);
+  cairo_font_options_destroy(options);
+  return context;
+}
+
+// A font map that a helper thread reads the font configuration into and loads the given fonts
+// in, handed over to the thread that asked for it (the main thread at launch): matching a font
+// and loading its faces costs milliseconds per size, and that thread has other work meanwhile.
+// The receiver never waits for it: until the map is ready it loads what it needs into its own,
+// and it switches to the prepared map at its next text operation after that (both hold the same
+// faces, so results do not change). After the hand-over only the receiving thread uses the map.
+class PreparedFontMap {
+public:
+  static PreparedFontMap& shared() {
+    static auto* p = new PreparedFontMap;   // never destroyed: the helper may outlive main()
+    return *p;
+  }
+
+  bool start(std::vector<Font> fonts) {
+    std::lock_guard lock(mutex_);
+    if (started_) return false;
+    started_ = true;
+    owner_ = std::this_thread::get_id();
+    std::thread([this, fonts = std::move(fonts)] { publish(load(fonts)); }).detach();
+    return true;
+  }
+
+  // The prepared map (a reference for the caller) when it is ready, or after waiting for it,
+  // and this thread asked for it.
+  PangoFontMap* take(bool wait) {
+    if (taken_.load(std::memory_order_relaxed) || (!wait && !ready_.load(std::memory_order_acquire))) return nullptr;
+    std::unique_lock lock(mutex_);
+    if (!started_ || taken_ || owner_ != std::this_thread::get_id()) return nullptr;
+    loaded_.wait(lock, [this] { return map_ != nullptr; });
+    taken_ = true;
+    return std::exchange(map_, nullptr);
+  }
+
+private:
+  static PangoFontMap* load(const std::vector<Font>& fonts) {
+    PangoFontMap* map = pango_cairo_font_map_new();
+    PangoContext* context = newContext(map);
+    PangoLayout* layout = pango_layout_new(context);
+    // Latin letters, digits, ideographs and CJK punctuation: every face a line may fall back to.
+    pango_layout_set_text(layout, "Xg 0123 \xE4\xB8\xAD\xE6\x96\x87\xEF\xBC\x8C", -1);
+    for (const Font& font : fonts) {
+      PangoFontDescription* desc = newDescription(font);
+      pango_layout_set_font_description(layout, desc);
+      int width = 0, height = 0;
+      pango_layout_get_size(layout, &width, &height);
+      pango_font_description_free(desc);
+    }
+    g_object_unref(layout);
+    g_object_unref(context);
+    return map;
+  }
+
+  void publish(PangoFontMap* map) {
+    {
+      std::lock_guard lock(mutex_);
+      map_ = map;
+      ready_.store(true, std::memory_order_release);
+    }
+    loaded_.notify_all();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable loaded_;
+  std::atomic<bool> ready_{false};
+  std::atomic<bool> taken_{false};
+  bool started_ = false;
+  std::thread::id owner_;
+  PangoFontMap* map_ = nullptr;
+};
+
 // One Pango context and layout per thread. Pango's default cairo font map is itself
-// per-thread, so no Pango object is ever shared between threads.
+// per-thread, so no Pango object is ever shared between threads (the prepared map changes
+// hands once, before its receiver uses it).
 class ThreadPango {
 public:
   ThreadPango() {
-    context_ = pango_font_map_create_context(pango_cairo_font_map_get_default());
-    pango_cairo_context_set_resolution(context_, 72.0);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    pango_cairo_context_set_font_options(context_, options);
-    cairo_font_options_destroy(options);
+    context_ = newContext(pango_cairo_font_map_get_default());
     layout_ = pango_layout_new(context_);
   }
   ~ThreadPango() {
@@ -48,20 +139,33 @@ public:
     std::string key = font.description();
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     if (fonts_.size() >= kMaxCachedFonts) clearFonts();
-    PangoFontDescription* desc = pango_font_description_new();
-    pango_font_description_set_family(desc, font.family.c_str());
-    pango_font_description_set_absolute_size(desc, std::clamp(font.size, 1.0f, kMaxFontSize) * PANGO_SCALE);
-    pango_font_description_set_weight(desc, font.isBold() ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    PangoFontDescription* desc = newDescription(font);
     fonts_.emplace(std::move(key), desc);
     return desc;
   }
 
+  // Switches to the prepared map once it is ready. What the thread's measurer learnt refers to
+  // the fonts of the map it used so far, so it starts over.
+  bool adoptPreparedMap(bool wait = false) {
+    if (adopted_) return false;
+    PangoFontMap* map = PreparedFontMap::shared().take(wait);
+    if (!map) return false;
+    adopted_ = true;
+    pango_context_set_font_map(context_, map);   // takes its own reference
+    g_object_unref(map);
+    pango_layout_context_changed(layout_);
+    IdeographMeasurer::forThisThread().forget();
+    return true;
+  }
+
 private:
+
   void clearFonts() {
     for (auto& [key, desc] : fonts_) pango_font_description_free(desc);
     fonts_.clear();
   }
 
+  bool adopted_ = false;
   PangoContext* context_ = nullptr;
   PangoLayout* layout_ = nullptr;
   std::unordered_map<std::string, PangoFontDescription*> fonts_;
@@ -74,7 +178,15 @@ ThreadPango& threadPango() {
 
 }  // namespace
 
-void prepareText() { threadPango(); }
+bool prepareText(std::vector<Font> fonts) {
+  if (fonts.empty()) {
+    threadPango();   // its font map starts reading the configuration on Pango's own thread
+    return false;
+  }
+  return PreparedFontMap::shared().start(std::move(fonts));
+}
+
+bool usePreparedFonts(bool wait) { return threadPango().adoptPreparedMap(wait); }
 
 int layoutLimit(float extent) { return static_cast<int>(bounded(extent) * PANGO_SCALE); }
 

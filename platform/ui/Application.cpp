@@ -13,8 +13,8 @@ Application& Application::shared() {
 bool Application::launch(const base::Value& options) {
   if (!delegate_) return false;
   // Fonts load in the background while the delegate builds its screens and asks the network.
-  gfx::prepareText();
   auto d = delegate_;
+  gfx::prepareText(d->fontsToPrepare());
   bool ok = d->didFinishLaunchingWithOptions(*this, options);
   d->applicationDidBecomeActive(*this);
   return ok;

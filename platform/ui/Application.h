@@ -5,8 +5,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/Value.h"
+#include "gfx/Font.h"
 
 namespace ui {
 
@@ -23,6 +25,8 @@ public:
   virtual void applicationWillEnterForeground(Application&) {}
   virtual void applicationDidBecomeActive(Application&) {}
   virtual void applicationWillTerminate(Application&) {}
+  // Fonts the first screen shows: launch starts loading them on a helper thread (gfx::prepareText).
+  virtual std::vector<gfx::Font> fontsToPrepare() { return {}; }
 };
 
 enum class StatusBarStyle { Default = 0, LightContent = 1 };

@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "gfx/Canvas.h"
 #include "gfx/IdeographMeasurer.h"
+#include "gfx/Surface.h"
 #include "gfx/Text.h"
 #include "gfx/TextLayout.h"
 
@@ -186,4 +190,55 @@ TEST(Text, CharWrapMeasuringMatchesThePlainLayout) {
   // Feed titles with a Latin word measure directly in the title font at the title width.
   EXPECT_TRUE(IdeographMeasurer::forThisThread().measure("北京电影节推出4G网络套餐，记者现场直击", Font::boldSystemFont(17),
                                                          290, 1000, 0));
+}
+
+// A thread that prepared fonts draws in them once a helper has loaded them: its measuring and
+// drawing give the sizes and pixels they gave in the fonts it had loaded itself. Only the
+// preparing thread receives them, once.
+TEST(Text, PreparedFontsMeasureAndDrawAlike) {
+  const Font title = Font::boldSystemFont(17), small = Font::systemFont(12);
+  const std::string text = "西安图书馆迎来新一代手机，相关话题登上热搜，业内人士解读背后原因";
+  struct Result {
+    Size laid, direct, mixed;
+    std::vector<uint8_t> pixels;
+  };
+  auto measureAndDraw = [&] {
+    Result r;
+    r.laid = layOutText({text, title, 290, 0, 0, LineBreak::CharWrap, TextAlign::Left}).size;
+    r.direct = IdeographMeasurer::forThisThread().measure(text, title, 290, 0, 0).value_or(Size{});
+    r.mixed = layOutText({"Views 浏览 : 39753", small, 0, 0, 1, LineBreak::Clip, TextAlign::Left}).size;
+    Surface surface(320, 160);
+    {
+      Canvas canvas(surface, 2);
+      TextStyle wrapped;
+      wrapped.font = title;
+      wrapped.lineBreak = LineBreak::CharWrap;
+      wrapped.numberOfLines = 0;
+      canvas.drawText(text, {5, 5, 150, 50}, wrapped);
+      TextStyle line;
+      line.font = small;
+      canvas.drawText("Views 浏览 : 39753", {5, 60, 150, 15}, line);
+    }
+    r.pixels.assign(surface.data(), surface.data() + static_cast<size_t>(surface.stride()) * surface.pixelHeight());
+    return r;
+  };
+  std::thread([&] {
+    const Result own = measureAndDraw();
+    ASSERT_GT(own.direct.height, 0);
+    ASSERT_TRUE(prepareText({small, title}));
+    EXPECT_FALSE(prepareText({title}));
+    std::thread([] { EXPECT_FALSE(usePreparedFonts(true)); }).join();   // not the preparing thread
+    ASSERT_TRUE(usePreparedFonts(true));
+    EXPECT_FALSE(usePreparedFonts(true));
+    const Result prepared = measureAndDraw();
+    EXPECT_EQ(prepared.laid, own.laid);
+    EXPECT_EQ(prepared.direct, own.direct);
+    EXPECT_EQ(prepared.mixed, own.mixed);
+    EXPECT_TRUE(prepared.pixels == own.pixels);
+    // Characters first met after the switch still measure without a layout of their own.
+    const std::string fresh = "猫狗鸟鱼在河边玩耍";
+    const auto direct = IdeographMeasurer::forThisThread().measure(fresh, title, 60, 0, 0);
+    ASSERT_TRUE(direct.has_value());
+    EXPECT_EQ(*direct, layOutText({fresh, title, 60, 0, 0, LineBreak::CharWrap, TextAlign::Left}).size);
+  }).join();
 }
