@@ -39,6 +39,14 @@ inline Scalar scalarOf(const Element& e) {
   return s;
 }
 
+// Whether the texts (keys included) of a source lie in a padded buffer, where 16 bytes can be
+// read from the start of any of them: true of a document (simdjson's string buffer keeps
+// SIMDJSON_PADDING bytes past the longest possible content), not of a Value.
+template <class Source>
+inline constexpr bool kPaddedTexts = false;
+template <>
+inline constexpr bool kPaddedTexts<Element> = true;
+
 inline bool isObject(const Value& v) { return v.isDict(); }
 inline bool isObject(const Element& e) { return e.type() == simdjson::dom::element_type::OBJECT; }
 inline bool isArray(const Value& v) { return v.isArray(); }
@@ -67,6 +75,21 @@ inline size_t elementCount(const Element& e) {
   simdjson::dom::array array;
   if (e.get_array().get(array) != simdjson::SUCCESS) return 0;
   return array.size() < 0xFFFFFF ? array.size() : array.number_of_slots();
+}
+
+// The (key, member) pairs of an object, for a range-for with a structured binding: a Value's
+// dict entries or a document object's pairs. Nothing for other values.
+inline const Value::Dict& members(const Value& v) { return v.asDict(); }
+struct ObjectMembers {
+  simdjson::dom::object object;
+  bool isObject = false;
+  simdjson::dom::object::iterator begin() const { return isObject ? object.begin() : simdjson::dom::object::iterator(); }
+  simdjson::dom::object::iterator end() const { return isObject ? object.end() : simdjson::dom::object::iterator(); }
+};
+inline ObjectMembers members(const Element& e) {
+  ObjectMembers m;
+  m.isObject = e.get_object().get(m.object) == simdjson::SUCCESS;
+  return m;
 }
 
 // Calls f(element) for each element of an array, in order; nothing for other values.
