@@ -92,6 +92,20 @@ inline ObjectMembers members(const Element& e) {
   return m;
 }
 
+// The elements of an array, for a range-for; nothing for other values.
+inline const Value::Array& elements(const Value& v) { return v.asArray(); }
+struct ArrayElements {
+  simdjson::dom::array array;
+  bool isArray = false;
+  simdjson::dom::array::iterator begin() const { return isArray ? array.begin() : simdjson::dom::array::iterator(); }
+  simdjson::dom::array::iterator end() const { return isArray ? array.end() : simdjson::dom::array::iterator(); }
+};
+inline ArrayElements elements(const Element& e) {
+  ArrayElements a;
+  a.isArray = e.get_array().get(a.array) == simdjson::SUCCESS;
+  return a;
+}
+
 // Calls f(element) for each element of an array, in order; nothing for other values.
 template <class F>
 void forEachElement(const Value& v, F&& f) {

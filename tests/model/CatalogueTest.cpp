@@ -6,6 +6,7 @@
 
 #include "ModelFixture.h"
 #include "base/Json.h"
+#include "base/JsonDocument.h"
 #include "model/requestModel/TNRequestManager.h"
 #include "model/requestModel/TNResponseLog.h"
 
@@ -66,7 +67,7 @@ TEST_F(CatalogueTest, AddressesFollowTheBaseAddress) {
 TEST_F(CatalogueTest, ListEndpointsHandOverFilledRecords) {
   auto& manager = *TNRequestManager::sharedRequest();
   service().enqueue("homeportal.php", ScriptedAnswer::json(R"({"status":1,"ad_data":[{"id":"1","newsid":"8"}],
-      "news_data":[{"id":"8","title":"一"},{"id":"9","title":"二"}]})"));
+      "news_data":[{"id":"8","title":"一"},{"id":"9","title":"二","sign":"tok-h"}]})"));
   Result<std::shared_ptr<HomeItem>> home;
   manager.requestMainHomeWithParameterWithBlock({{"pageid", "1"}, {"pagesize", "500"}}, succeed(home), fail(home));
   wait(home);
@@ -74,6 +75,12 @@ TEST_F(CatalogueTest, ListEndpointsHandOverFilledRecords) {
   EXPECT_EQ(home.value->dmArray()->at(0)->newsid(), "8");
   ASSERT_EQ(home.value->newsArray()->size(), 2u);
   EXPECT_EQ(home.value->newsArray()->at(1)->title(), "二");
+  bool logged = false;
+  for (const std::string& line : logLines()) {
+    EXPECT_EQ(line.find("tok-h"), std::string::npos) << "the kept answer is logged without its token: " << line;
+    logged = logged || line.find("二") != std::string::npos;
+  }
+  EXPECT_TRUE(logged) << "the rest of the feed answer is logged";
   EXPECT_EQ(service().lastRequestTo("homeportal.php")->form,
             (localservice::FormFields{{"pageid", "1"}, {"pagesize", "500"}}));
 
@@ -203,6 +210,10 @@ TEST(ResponseLog, TakingTheTextGivesTheSameLine) {
     ASSERT_TRUE(parsed.ok());
     std::string expected = TNResponseLog::line(parsed.value, form, text);
     EXPECT_EQ(TNResponseLog::lineTakingText(parsed.value, form, std::string(text)), expected);
+    std::string error;
+    auto document = base::JsonDocument::parse(std::string_view(text), &error);
+    ASSERT_TRUE(document) << error;
+    EXPECT_EQ(TNResponseLog::lineTakingText(*document, form, std::string(text)), expected) << "from the kept document";
     EXPECT_EQ(expected.find("typed-pw"), std::string::npos);
     EXPECT_EQ(expected.find("tok-9"), std::string::npos);
   }
@@ -223,6 +234,11 @@ TEST(ResponseLog, ScreensTheReceivedTextForTokensAtAnyPlace) {
     ASSERT_TRUE(parsed.ok());
     std::string line = TNResponseLog::lineTakingText(parsed.value, {}, std::string(text));
     EXPECT_EQ(line.find("tok-9"), std::string::npos) << line;
+    std::string error;
+    auto document = base::JsonDocument::parse(text, &error);
+    ASSERT_TRUE(document) << error;
+    line = TNResponseLog::lineTakingText(*document, {}, std::string(text));
+    EXPECT_EQ(line.find("tok-9"), std::string::npos) << "from the kept document: " << line;
   }
   const char* clean[] = {R"({"x":"sig","y":"n","signs":"s","pass":"word"})", R"([{"design":"ok","passwd":1}])",
                          R"({"img":"http://p/pictures/news/1.jpg","title":"新闻"})"};
@@ -230,5 +246,9 @@ TEST(ResponseLog, ScreensTheReceivedTextForTokensAtAnyPlace) {
     base::JsonResult parsed = base::parseJson(text);
     ASSERT_TRUE(parsed.ok());
     EXPECT_EQ(TNResponseLog::lineTakingText(parsed.value, {}, text), text);
+    std::string error;
+    auto document = base::JsonDocument::parse(std::string_view(text), &error);
+    ASSERT_TRUE(document) << error;
+    EXPECT_EQ(TNResponseLog::lineTakingText(*document, {}, text), text) << "from the kept document";
   }
 }

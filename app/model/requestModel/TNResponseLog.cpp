@@ -46,23 +46,17 @@ bool isSign(std::string_view key) { return key.size() == 4 && std::memcmp(key.da
 // Inline checks first: most members of a long answer are short texts under short keys.
 template <class Source>
 bool holdsSecret(const Source& value, const std::vector<std::string>& secrets) {
-  bool found = false;
-  auto check = [&](const Source& member) {
-    if (base::json::isObject(member) || base::json::isArray(member)) {
-      found = found || holdsSecret(member, secrets);
-    } else {
-      found = found || (!secrets.empty() && isSecret(member, secrets));
-    }
+  auto holds = [&](const Source& member) {
+    if (base::json::isObject(member) || base::json::isArray(member)) return holdsSecret(member, secrets);
+    return !secrets.empty() && isSecret(member, secrets);
   };
-  if (base::json::isObject(value)) {
-    base::json::forEachMember(value, [&](std::string_view key, const Source& member) {
-      found = found || isSign(key) || (key.size() >= 8 && namesPassword(key));
-      check(member);
-    });
-  } else {
-    base::json::forEachElement(value, check);
+  for (const auto& [key, member] : base::json::members(value)) {
+    if (isSign(key) || (key.size() >= 8 && namesPassword(key)) || holds(member)) return true;
   }
-  return found;
+  for (const auto& element : base::json::elements(value)) {
+    if (holds(element)) return true;
+  }
+  return false;
 }
 
 base::Value clean(const base::Value& value, const std::vector<std::string>& secrets) {
