@@ -47,9 +47,9 @@ float lineHeight(const Font& font);
 // holding up the first text measured or drawn. Without fonts, sets up the calling thread's text
 // layout, which starts reading the font configuration on a helper thread. With the fonts of the
 // first screen, a helper thread reads the configuration and loads those fonts into a font map
-// that the calling thread's drawing takes over once it is ready (never waiting for it: until
-// then the thread loads what it needs itself). Only the first call with fonts counts: it
-// returns true.
+// that the calling thread takes over, never waiting for it: at its first text if the map is
+// ready by then, else at its first drawing after that (until then it loads what it needs
+// itself). Only the first call with fonts counts: it returns true.
 bool prepareText(std::vector<Font> fonts = {});
 
 }  // namespace gfx

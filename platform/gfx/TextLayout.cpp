@@ -136,6 +136,10 @@ public:
   PangoContext* context() const { return context_; }
 
   const PangoFontDescription* fontDescription(const Font& font) {
+    if (!used_) {
+      used_ = true;
+      adoptPreparedMap(false, false);   // ready before the thread's first text: nothing learnt yet
+    }
     std::string key = font.description();
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     if (fonts_.size() >= kMaxCachedFonts) clearFonts();
@@ -144,9 +148,9 @@ public:
     return desc;
   }
 
-  // Switches to the prepared map once it is ready. What the thread's measurer learnt refers to
-  // the fonts of the map it used so far, so it starts over.
-  bool adoptPreparedMap(bool wait = false) {
+  // Switches to the prepared map once it is ready (or after waiting for it). With `relearn`, the
+  // thread's measurer starts over: what it learnt refers to the fonts of the map used so far.
+  bool adoptPreparedMap(bool wait, bool relearn) {
     if (adopted_) return false;
     PangoFontMap* map = PreparedFontMap::shared().take(wait);
     if (!map) return false;
@@ -154,18 +158,18 @@ public:
     pango_context_set_font_map(context_, map);   // takes its own reference
     g_object_unref(map);
     pango_layout_context_changed(layout_);
-    IdeographMeasurer::forThisThread().forget();
+    if (relearn) IdeographMeasurer::forThisThread().forget();
     return true;
   }
 
 private:
-
   void clearFonts() {
     for (auto& [key, desc] : fonts_) pango_font_description_free(desc);
     fonts_.clear();
   }
 
   bool adopted_ = false;
+  bool used_ = false;
   PangoContext* context_ = nullptr;
   PangoLayout* layout_ = nullptr;
   std::unordered_map<std::string, PangoFontDescription*> fonts_;
@@ -186,7 +190,7 @@ bool prepareText(std::vector<Font> fonts) {
   return PreparedFontMap::shared().start(std::move(fonts));
 }
 
-bool usePreparedFonts(bool wait) { return threadPango().adoptPreparedMap(wait); }
+bool usePreparedFonts(bool wait) { return threadPango().adoptPreparedMap(wait, true); }
 
 int layoutLimit(float extent) { return static_cast<int>(bounded(extent) * PANGO_SCALE); }
 
