@@ -49,6 +49,14 @@ Font Font::named(const std::string& name, float size) {
   return Font{family + "," + kSystemFamilies, size, weight};
 }
 
+std::string Font::key() const {
+  std::string k = family;
+  k.push_back('\0');
+  k.append(reinterpret_cast<const char*>(&size), sizeof size);
+  k.push_back(weight == Weight::Bold ? 'b' : 'r');
+  return k;
+}
+
 std::string Font::description() const {
   return fmt::format("{} {:g} {}", family, size, weight == Weight::Bold ? "bold" : "regular");
 }

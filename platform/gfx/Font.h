@@ -27,6 +27,8 @@ struct Font {
   bool isBold() const { return weight == Weight::Bold; }
   // "family size weight", e.g. "Liberation Sans,WenQuanYi Micro Hei 17 bold".
   std::string description() const;
+  // A short string that tells fonts apart, for caches keyed by font (cheaper than description()).
+  std::string key() const;
 
   bool operator==(const Font&) const = default;
 };

@@ -160,7 +160,7 @@ std::optional<Size> IdeographMeasurer::measure(std::string_view text, const Font
 }
 
 IdeographMeasurer::Face* IdeographMeasurer::faceFor(const Font& font) {
-  std::string key = font.description();
+  std::string key = font.key();
   if (auto it = faces_.find(key); it != faces_.end()) return it->second.get();
   if (faces_.size() >= kMaxFaces) faces_.clear();
   auto face = std::make_unique<Face>();

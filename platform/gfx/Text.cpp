@@ -40,7 +40,7 @@ private:
 };
 
 std::string cacheKey(std::string_view text, const Font& font, Size constraint, LineBreak mode, int lines) {
-  std::string key = font.description();
+  std::string key = font.key();
   key.reserve(key.size() + text.size() + 48);
   key.append(reinterpret_cast<const char*>(&constraint), sizeof constraint);
   key.append(reinterpret_cast<const char*>(&mode), sizeof mode);

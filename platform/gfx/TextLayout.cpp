@@ -140,7 +140,7 @@ public:
       used_ = true;
       adoptPreparedMap(false, false);   // ready before the thread's first text: nothing learnt yet
     }
-    std::string key = font.description();
+    std::string key = font.key();
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     if (fonts_.size() >= kMaxCachedFonts) clearFonts();
     PangoFontDescription* desc = newDescription(font);
