@@ -9,14 +9,8 @@ Scalar otherScalarOf(const Element& e) {
   using T = simdjson::dom::element_type;
   Scalar s;
   switch (e.type()) {
-    case T::STRING:
-      s.type = Value::Type::String;
-      s.text = e.get_string().value_unsafe();
-      break;
-    case T::INT64:
-      s.type = Value::Type::Int;
-      s.integer = e.get_int64().value_unsafe();
-      break;
+    case T::STRING: return scalarOf(e);
+    case T::INT64: s.type = Value::Type::Int, s.integer = e.get_int64().value_unsafe(); break;
     case T::UINT64: {
       Value v(static_cast<unsigned long long>(e.get_uint64().value_unsafe()));
       s.type = v.type();
@@ -24,14 +18,8 @@ Scalar otherScalarOf(const Element& e) {
       s.real = v.asDouble();
       break;
     }
-    case T::DOUBLE:
-      s.type = Value::Type::Real;
-      s.real = e.get_double().value_unsafe();
-      break;
-    case T::BOOL:
-      s.type = Value::Type::Bool;
-      s.boolean = e.get_bool().value_unsafe();
-      break;
+    case T::DOUBLE: s.type = Value::Type::Real, s.real = e.get_double().value_unsafe(); break;
+    case T::BOOL: s.type = Value::Type::Bool, s.boolean = e.get_bool().value_unsafe(); break;
     case T::ARRAY: s.type = Value::Type::Array; break;
     case T::OBJECT: s.type = Value::Type::Dict; break;
     case T::NULL_VALUE: break;

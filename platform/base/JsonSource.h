@@ -77,33 +77,30 @@ inline size_t elementCount(const Element& e) {
   return array.size() < 0xFFFFFF ? array.size() : array.number_of_slots();
 }
 
+// A document's object or array for a range-for, or nothing when the element is neither.
+template <class Container>
+struct Range {
+  Container container;
+  bool valid = false;
+  typename Container::iterator begin() const { return valid ? container.begin() : typename Container::iterator(); }
+  typename Container::iterator end() const { return valid ? container.end() : typename Container::iterator(); }
+};
+
 // The (key, member) pairs of an object, for a range-for with a structured binding: a Value's
 // dict entries or a document object's pairs. Nothing for other values.
 inline const Value::Dict& members(const Value& v) { return v.asDict(); }
-struct ObjectMembers {
-  simdjson::dom::object object;
-  bool isObject = false;
-  simdjson::dom::object::iterator begin() const { return isObject ? object.begin() : simdjson::dom::object::iterator(); }
-  simdjson::dom::object::iterator end() const { return isObject ? object.end() : simdjson::dom::object::iterator(); }
-};
-inline ObjectMembers members(const Element& e) {
-  ObjectMembers m;
-  m.isObject = e.get_object().get(m.object) == simdjson::SUCCESS;
-  return m;
+inline Range<simdjson::dom::object> members(const Element& e) {
+  Range<simdjson::dom::object> r;
+  r.valid = e.get_object().get(r.container) == simdjson::SUCCESS;
+  return r;
 }
 
 // The elements of an array, for a range-for; nothing for other values.
 inline const Value::Array& elements(const Value& v) { return v.asArray(); }
-struct ArrayElements {
-  simdjson::dom::array array;
-  bool isArray = false;
-  simdjson::dom::array::iterator begin() const { return isArray ? array.begin() : simdjson::dom::array::iterator(); }
-  simdjson::dom::array::iterator end() const { return isArray ? array.end() : simdjson::dom::array::iterator(); }
-};
-inline ArrayElements elements(const Element& e) {
-  ArrayElements a;
-  a.isArray = e.get_array().get(a.array) == simdjson::SUCCESS;
-  return a;
+inline Range<simdjson::dom::array> elements(const Element& e) {
+  Range<simdjson::dom::array> r;
+  r.valid = e.get_array().get(r.container) == simdjson::SUCCESS;
+  return r;
 }
 
 // Calls f(element) for each element of an array, in order; nothing for other values.

@@ -13,11 +13,7 @@ std::span<const TextField<DmItem>> DmItem::textFields() {
   return kFields;
 }
 
-void DmItem::setDmItem(const base::Value& dict) {
-  if (source_) ownTextFields(*this, textFields());   // before the earlier answer is let go
-  source_ = TextOwner::Ref(new TextOwnerOf<base::Value>(dict));
-  fillUnowned(dict, *source_.get());
-}
+void DmItem::setDmItem(const base::Value& dict) { refillTextFields(*this, textFields(), source_, dict); }
 
 void DmItem::fillUnowned(const base::Value& dict, const TextOwner& owner) {
   fillTextFields(*this, textFields(), dict, owner);

@@ -16,11 +16,7 @@ std::span<const TextField<NewsItem>> NewsItem::textFields() {
   return kFields;
 }
 
-void NewsItem::setNewItem(const base::Value& dict) {
-  if (source_) ownTextFields(*this, textFields());   // before the earlier answer is let go
-  source_ = TextOwner::Ref(new TextOwnerOf<base::Value>(dict));
-  fillUnowned(dict, *source_.get());
-}
+void NewsItem::setNewItem(const base::Value& dict) { refillTextFields(*this, textFields(), source_, dict); }
 
 void NewsItem::fillUnowned(const base::Value& dict, const TextOwner& owner) {
   fillTextFields(*this, textFields(), dict, owner);

@@ -82,3 +82,13 @@ void fillTextFields(Record& record, std::span<const TextField<Record>> fields, c
     if (found[i]) (record.*fields[i].member).fillUnowned(base::json::scalarOf(*found[i]), owner);
   }
 }
+
+// Fills a record that holds its answer itself (`source`) from a Value: the texts it shared
+// with an earlier answer get counts of their own first, so that answer may go.
+template <class Record>
+void refillTextFields(Record& record, std::span<const TextField<Record>> fields, TextOwner::Ref& source,
+                      const base::Value& dict) {
+  if (source) ownTextFields(record, fields);
+  source = TextOwner::Ref(new TextOwnerOf<base::Value>(dict));
+  fillTextFields(record, fields, dict, *source.get());
+}
