@@ -200,6 +200,8 @@ TEST(ResponseLog, TakingTheTextGivesTheSameLine) {
       R"({"status":1,"sign":"tok-9"})",
       R"({"status":1,"list":[{"echo":"typed-pw"}]})",
       R"({"status":1,"userPassWord":"x"})",
+      R"({"status":1,"echo":"typed-pw","echo":"x"})",   // the decoded answer keeps only the last "echo"
+      R"({"status":1,"echo":"typed\u002dpw","echo":"x"})",
       R"(["a","b"])",
       R"("typed-pw")",
       "7",
@@ -215,6 +217,7 @@ TEST(ResponseLog, TakingTheTextGivesTheSameLine) {
     ASSERT_TRUE(document) << error;
     EXPECT_EQ(TNResponseLog::lineTakingText(*document, form, std::string(text)), expected) << "from the kept document";
     EXPECT_EQ(expected.find("typed-pw"), std::string::npos);
+    EXPECT_EQ(expected.find("u002dpw"), std::string::npos) << "nor the password escaped";
     EXPECT_EQ(expected.find("tok-9"), std::string::npos);
   }
 }

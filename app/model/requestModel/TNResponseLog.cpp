@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <string_view>
 
 #include "base/JsonDocument.h"
@@ -142,17 +141,24 @@ bool isContainer(const Source& response) {
 
 // What the text alone tells: it cannot be the line (false), it is (true), or the answer must be
 // walked to know (nothing).
-std::optional<bool> textAloneIsLine(bool container, std::string_view text, const std::vector<std::string>& secrets) {
+// What the text alone rules out as the line: an answer that is not an object or array, a text
+// of several lines, and, when passwords were sent, a text holding one of them or an escape
+// (which could hide one). The decoded answer may not show every sent password the text holds:
+// of a repeated key it keeps only the last value.
+bool textMayBeLine(bool container, std::string_view text, const std::vector<std::string>& secrets) {
   if (!container || text.empty()) return false;
   if (std::memchr(text.data(), '\n', text.size()) || std::memchr(text.data(), '\r', text.size())) return false;
-  if (secrets.empty() && !textMayNameSecret(text)) return true;
-  return std::nullopt;
+  if (secrets.empty()) return true;
+  if (std::memchr(text.data(), '\\', text.size())) return false;
+  return std::none_of(secrets.begin(), secrets.end(),
+                      [&](const std::string& secret) { return text.find(secret) != std::string_view::npos; });
 }
 
 // The received text, trimmed, can stand for the answer: one line, nothing to leave out.
 bool textIsLine(const base::Value& response, const Form& sentForm, std::string_view text) {
   std::vector<std::string> secrets = sentPasswords(sentForm);
-  if (auto known = textAloneIsLine(isContainer(response), text, secrets)) return *known;
+  if (!textMayBeLine(isContainer(response), text, secrets)) return false;
+  if (secrets.empty() && !textMayNameSecret(text)) return true;
   return !holdsSecret(response, secrets);
 }
 
@@ -184,12 +190,11 @@ std::string lineTakingText(const base::Value& response, const Form& sentForm, st
 std::string lineTakingText(const base::JsonDocument& response, const Form& sentForm, std::string&& receivedText) {
   std::string_view text = trimmed(receivedText);
   simdjson::dom::element root = response.root();
-  bool oneLine = !text.empty() && !std::memchr(text.data(), '\n', text.size()) &&
-                 !std::memchr(text.data(), '\r', text.size());
-  if (oneLine && isContainer(root) && !holdsSecret(root, sentPasswords(sentForm))) {
+  std::vector<std::string> secrets = sentPasswords(sentForm);
+  if (textMayBeLine(isContainer(root), text, secrets) && !holdsSecret(root, secrets)) {
     return takeTrimmed(std::move(receivedText), text);
   }
-  return lineTakingText(response.toValue(), sentForm, std::move(receivedText));
+  return redacted(response.toValue(), sentForm).description();
 }
 
 }  // namespace TNResponseLog
