@@ -23,7 +23,7 @@ bool take(void* library, const char* name, F& target) {
 
 // Never closed: the entry points are used until the process ends.
 const CurlApi* open() {
-  void* library = dlopen(TALUNO_CURL_SONAME, RTLD_NOW | RTLD_LOCAL);
+  void* library = dlopen(TALUNO_CURL_SONAME, RTLD_LAZY | RTLD_LOCAL);
   if (!library) {
     const char* why = dlerror();
     base::log("HttpClient: cannot open {}: {}", TALUNO_CURL_SONAME, why ? why : "unknown error");
