@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <memory>
 
 #include "net/CurlLibrary.h"
 #include "net/HttpErrors.h"
+#include "net/HttpUrl.h"
+#include "net/PlainHttpExchange.h"
 
 namespace net {
 
@@ -128,8 +131,8 @@ std::string HttpClient::formEncode(const Form& form) {
   return out;
 }
 
-void HttpClient::preload() {
-  preloadCurl();
+void HttpClient::preload(std::string_view forUrl) {
+  if (!HttpUrl::isPlainHttp(forUrl) && !forUrl.empty()) preloadCurl();
 }
 
 HttpResponse HttpClient::postForm(const std::string& url, const Form& form) {
@@ -141,7 +144,10 @@ HttpResponse HttpClient::get(const std::string& url) {
   return perform(url, nullptr);
 }
 
-HttpResponse HttpClient::perform(const std::string& url, const std::string* postBody) const {
+namespace {
+
+HttpResponse performCurl(const std::string& url, const std::string* postBody, double timeoutSeconds,
+                         size_t maxBytes) {
   HttpResponse response;
   const CurlApi* curl = curlApi();
   if (!curl) {
@@ -159,8 +165,8 @@ HttpResponse HttpClient::perform(const std::string& url, const std::string* post
   Transfer transfer;
   transfer.curl = curl;
   transfer.handle = h;
-  transfer.maxBytes = maxBodyBytes_.load();
-  long timeoutMs = static_cast<long>(timeout_.load() * 1000.0);
+  transfer.maxBytes = maxBytes;
+  long timeoutMs = static_cast<long>(timeoutSeconds * 1000.0);
 
   curl->easy_setopt(h, CURLOPT_URL, url.c_str());
   curl->easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // required for time-outs on worker threads
@@ -211,6 +217,59 @@ HttpResponse HttpClient::perform(const std::string& url, const std::string* post
     response.contentType = lowerMimeType(response.contentTypeHeader);
   }
   response.body = std::move(transfer.body);
+  return response;
+}
+
+bool isRedirect(long status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+void setError(HttpResponse& out, HttpResponse::Error error, const char* text) {
+  out = HttpResponse{};
+  out.error = error;
+  out.errorDescription = text;
+}
+
+}  // namespace
+
+// http:// goes through our own client; https:// and file:// through libcurl, which is only opened
+// when one of those is first asked for. Redirects are followed the way libcurl follows them.
+HttpResponse HttpClient::perform(const std::string& url, const std::string* postBody) const {
+  using Clock = PlainHttpExchange::Clock;
+  double timeout = timeout_.load();
+  size_t maxBytes = maxBodyBytes_.load();
+  auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeout));
+  std::string current = url;
+  for (long hops = 0;; ++hops) {
+    if (!HttpUrl::isPlainHttp(current)) {
+      double left = std::chrono::duration<double>(deadline - Clock::now()).count();
+      if (hops > 0 && left <= 0) break;
+      return performCurl(current, postBody, hops == 0 ? timeout : left, maxBytes);
+    }
+    HttpResponse response;
+    auto parsed = HttpUrl::parse(current);
+    if (!parsed) {
+      setError(response, HttpResponse::Error::BadUrl, "The address is not valid.");
+      return response;
+    }
+    std::string location;
+    response = PlainHttpExchange(deadline, maxBytes, kBodySpareBytes).run(*parsed, postBody, location);
+    response.contentType = lowerMimeType(response.contentTypeHeader);
+    if (!response.transportOk() || !isRedirect(response.status) || location.empty()) return response;
+    if (hops == kMaxRedirects) {
+      setError(response, HttpResponse::Error::Other, "Too many redirects.");
+      return response;
+    }
+    current = HttpUrl::resolve(current, location);
+    if (!HttpUrl::isPlainHttp(current) && current.compare(0, 8, "https://") != 0) {
+      setError(response, HttpResponse::Error::BadUrl, "The address uses an unsupported scheme.");
+      return response;
+    }
+    // As libcurl does: a POST answered by 301, 302 or 303 goes on as a GET.
+    if (response.status != 307 && response.status != 308) postBody = nullptr;
+  }
+  HttpResponse response;
+  setError(response, HttpResponse::Error::TimedOut, "The request timed out.");
   return response;
 }
 

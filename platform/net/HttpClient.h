@@ -11,7 +11,7 @@
 
 namespace net {
 
-// Synchronous HTTP client over libcurl: one call is one exchange on its own easy handle, so
+// Synchronous HTTP client: one call is one exchange on its own connection, so
 // one object may be used from several threads at once (settings are read at each call).
 class HttpClient {
 public:
@@ -30,10 +30,13 @@ public:
   void setMaxBodyBytes(size_t bytes);
   size_t maxBodyBytes() const { return maxBodyBytes_.load(); }
 
+  // Plain http:// exchanges use a client of our own; https:// and file:// go through libcurl,
+  // opened when first needed. For an https or file address this starts opening libcurl in the
+  // background, so the first exchange does not wait for it; for http:// (or none) it does nothing.
+  // Exchanges work without it.
+  static void preload(std::string_view forUrl = {});
+
   // POST application/x-www-form-urlencoded to an http or https address.
-  // Starts loading the network library in the background, so the first exchange does not wait
-  // for it; worth calling first thing in main(). Exchanges work without it.
-  static void preload();
 
   HttpResponse postForm(const std::string& url, const Form& form);
   // GET of an http, https or file address.
