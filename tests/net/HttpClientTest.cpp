@@ -233,3 +233,23 @@ TEST_F(HttpClientTest, FirstExchangesWaitForTheBackgroundLoad) {
   for (auto& t : threads) t.join();
   EXPECT_EQ(ok.load(), 3);
 }
+
+// Plain http needs no library, so only a non-http address starts the background load; local
+// files then read through it while it may still be loading.
+TEST(HttpClientFile, ReadsWhileTheLibraryLoadsInTheBackground) {
+  std::string path = ::testing::TempDir() + "taluno_net_preload_test.json";
+  std::ofstream(path, std::ios::binary) << "{}";
+  HttpClient::preload("file://" + path);
+  HttpClient client;
+  std::vector<std::thread> threads;
+  std::atomic<int> ok{0};
+  for (int t = 0; t < 3; ++t) {
+    threads.emplace_back([&] {
+      auto r = client.get("file://" + path);
+      if (r.transportOk() && r.body == "{}" && r.contentType == "application/json") ++ok;
+    });
+  }
+  for (auto& t : threads) t.join();
+  std::remove(path.c_str());
+  EXPECT_EQ(ok.load(), 3);
+}
