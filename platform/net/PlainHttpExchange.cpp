@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 
 #include "net/HttpAnswerParser.h"
 
@@ -158,11 +159,11 @@ bool PlainHttpExchange::sendAll(int fd, std::string_view bytes, HttpResponse& ou
 
 void PlainHttpExchange::receive(int fd, HttpResponse& out, std::string& location) const {
   HttpAnswerParser parser(maxBody_, spare_);
-  std::string buffer(kReadChunk, '\0');
+  auto buffer = std::make_unique_for_overwrite<char[]>(kReadChunk);   // not zero-filled on every exchange
   while (parser.state() == HttpAnswerParser::State::Head || parser.state() == HttpAnswerParser::State::Body) {
-    ssize_t got = ::recv(fd, buffer.data(), buffer.size(), 0);
+    ssize_t got = ::recv(fd, buffer.get(), kReadChunk, 0);
     if (got > 0) {
-      parser.feed(std::string_view(buffer.data(), static_cast<size_t>(got)));
+      parser.feed(std::string_view(buffer.get(), static_cast<size_t>(got)));
     } else if (got == 0) {
       parser.finish();
     } else if (errno == EINTR) {
