@@ -16,6 +16,7 @@ namespace {
 
 constexpr long kMaxRedirects = 5;
 constexpr const char* kUserAgent = "taluno/0.1";
+constexpr double kLongestTimeout = 1e7;
 
 struct Transfer {
   const CurlApi* curl = nullptr;
@@ -238,7 +239,9 @@ HttpResponse HttpClient::perform(const std::string& url, const std::string* post
   using Clock = PlainHttpExchange::Clock;
   double timeout = timeout_.load();
   size_t maxBytes = maxBodyBytes_.load();
-  auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeout));
+  // Capped so that a huge time-out cannot overflow the clock.
+  auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                     std::chrono::duration<double>(std::min(timeout, kLongestTimeout)));
   std::string current = url;
   for (long hops = 0;; ++hops) {
     if (!HttpUrl::isPlainHttp(current)) {
@@ -261,7 +264,7 @@ HttpResponse HttpClient::perform(const std::string& url, const std::string* post
       return response;
     }
     current = HttpUrl::resolve(current, location);
-    if (!HttpUrl::isPlainHttp(current) && current.compare(0, 8, "https://") != 0) {
+    if (!HttpUrl::isPlainHttp(current) && lowerMimeType(current.substr(0, 8)) != "https://") {
       setError(response, HttpResponse::Error::BadUrl, "The address uses an unsupported scheme.");
       return response;
     }

@@ -126,6 +126,7 @@ TEST(PlainHttp, ParserGivesTheSameAnswerHoweverTheBytesAreSplit) {
 TEST(PlainHttp, SendsAFormRequestWithItsLengthAndHost) {
   RawServer server({{ok("Content-Length: 0\r\n", "")}});
   HttpClient client;
+  client.setTimeout(1e300);   // must not overflow the deadline into the past
   ASSERT_TRUE(client.postForm(server.url("/app/c.php?x=1"), {{"k", "a b"}}).transportOk());
   ASSERT_EQ(server.requests().size(), 1u);
   const std::string request = server.requests()[0];
