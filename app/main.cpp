@@ -21,6 +21,8 @@ namespace {
 void prepareApplication(const host::Options& options) {
   TNResources::install();
   if (!options.baseUrl.empty()) TNRequestManager::setBaseAddress(options.baseUrl);
+  // An https service needs libcurl: it loads while the first screens are built (http needs none).
+  net::HttpClient::preload(TNRequestManager::baseAddress());
   auto& screens = host::ScreenRegistry::shared();
   screens.add("TNScrollViewController", [] { return std::make_shared<TNScrollViewController>(); });
   screens.add("TNDetailViewController", [] { return std::make_shared<TNDetailViewController>(); });
@@ -29,7 +31,6 @@ void prepareApplication(const host::Options& options) {
 }  // namespace
 
 int TNApplicationMain(int argc, const char* const* argv) {
-  net::HttpClient::preload();   // loads while the first screens are built
   return host::run(argc, argv, [](const host::Options& options) {
     prepareApplication(options);
     return std::make_shared<TNAppDelegate>();
