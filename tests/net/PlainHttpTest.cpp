@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,33 @@ TEST(PlainHttp, ParserGivesTheSameAnswerHoweverTheBytesAreSplit) {
     EXPECT_EQ(parser.status(), 200);
     EXPECT_EQ(parser.contentType(), "a/b");
     EXPECT_EQ(parser.takeBody(), "abcd");
+  }
+}
+
+// Corrupted answers, cut at random places, always end as a finished answer or a failure within
+// the limits, never a crash or a body past the cap.
+TEST(PlainHttp, ParserSurvivesCorruptedAnswers) {
+  const std::string answers[] = {
+      "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n10\r\n0123456789abcdef\r\n0\r\n\r\n",
+      "HTTP/1.1 200 OK\r\nContent-Length: 12\r\nContent-Type: text/html\r\n\r\nhello world!",
+  };
+  std::mt19937 random(7);
+  for (int round = 0; round < 4000; ++round) {
+    std::string bytes = answers[round % 2];
+    for (int flips = 1 + static_cast<int>(random() % 3); flips > 0; --flips) {
+      bytes[random() % bytes.size()] = static_cast<char>(random() % 256);
+    }
+    HttpAnswerParser parser(16, 8);
+    size_t split = random() % bytes.size();
+    parser.feed(std::string_view(bytes).substr(0, split));
+    parser.feed(std::string_view(bytes).substr(split));
+    auto state = parser.finish();
+    ASSERT_TRUE(state == HttpAnswerParser::State::Done || state == HttpAnswerParser::State::Failed) << bytes;
+    if (state == HttpAnswerParser::State::Done) {
+      ASSERT_LE(parser.takeBody().size(), 16u) << bytes;
+    } else {
+      ASSERT_NE(parser.error(), E::None);
+    }
   }
 }
 
