@@ -12,12 +12,12 @@
 #include "ui/Window.h"
 
 int main(int argc, char** argv) {
-  net::HttpClient::preload();   // as the app's entry does
   std::string baseUrl, home;
   if (!benchapp::readArgs(argc, argv, baseUrl, home)) {
     std::fprintf(stderr, "usage: %s --base-url URL --home DIR\n", argv[0]);
     return 2;
   }
+  net::HttpClient::preload(baseUrl);   // as the app's entry does: libcurl only for https
   auto app = benchapp::launchHeadless(baseUrl, home);
   if (!app) return 1;
   gfx::Surface surface(640, 1136);
