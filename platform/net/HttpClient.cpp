@@ -83,7 +83,7 @@ std::string mimeTypeForPath(std::string_view url) {
 }
 
 bool isFileUrl(std::string_view url) {
-  return url.size() >= 7 && lowerMimeType(url.substr(0, 7)) == "file://";
+  return HttpUrl::hasScheme(url, "file://");
 }
 
 struct EasyDeleter {
@@ -264,7 +264,7 @@ HttpResponse HttpClient::perform(const std::string& url, const std::string* post
       return response;
     }
     current = HttpUrl::resolve(current, location);
-    if (!HttpUrl::isPlainHttp(current) && lowerMimeType(current.substr(0, 8)) != "https://") {
+    if (!HttpUrl::isPlainHttp(current) && !HttpUrl::hasScheme(current, "https://")) {
       setError(response, HttpResponse::Error::BadUrl, "The address uses an unsupported scheme.");
       return response;
     }

@@ -9,12 +9,6 @@ namespace {
 
 constexpr std::string_view kScheme = "http://";
 
-bool hasScheme(std::string_view url, std::string_view scheme) {
-  return url.size() >= scheme.size() &&
-         std::equal(scheme.begin(), scheme.end(), url.begin(),
-                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-}
-
 bool validPort(std::string_view port) {
   if (port.empty() || port.size() > 5) return false;
   if (!std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); })) return false;
@@ -28,6 +22,12 @@ bool validHostChars(std::string_view host) {
 }
 
 }  // namespace
+
+bool HttpUrl::hasScheme(std::string_view url, std::string_view scheme) {
+  return url.size() >= scheme.size() &&
+         std::equal(scheme.begin(), scheme.end(), url.begin(),
+                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
 
 bool HttpUrl::isPlainHttp(std::string_view url) {
   return hasScheme(url, kScheme);

@@ -13,6 +13,8 @@ struct HttpUrl {
   std::string target;   // path and query as given ("/" when empty), without the fragment
   std::string hostHeader;
 
+  // Whether `url` starts with `scheme` (given in lower case, e.g. "https://"), in any case.
+  static bool hasScheme(std::string_view url, std::string_view scheme);
   static bool isPlainHttp(std::string_view url);
   // Nothing for an address that is not a well-formed http:// address.
   static std::optional<HttpUrl> parse(std::string_view url);
