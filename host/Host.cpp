@@ -8,6 +8,7 @@
 #include "BuildConfig.h"
 #include "base/Clock.h"
 #include "base/Log.h"
+#include "base/MemoryPolicy.h"
 #include "base/Paths.h"
 #include "base/RunLoop.h"
 #include "gfx/Image.h"
@@ -101,6 +102,9 @@ int runScript(const Options& options, const std::shared_ptr<ui::Window>& window,
 }  // namespace
 
 void configurePlatform(const Options& options, bool manualClock) {
+  // Decoded pictures come and go on several workers: each is mapped on its own, so memory
+  // given back is given back to the system.
+  base::keepLargeBlocksMapped();
   if (!options.home.empty()) base::paths::setHome(options.home);
   auto& screen = ui::Screen::main();
   screen.setTall(options.screen == Options::Screen::Tall);
