@@ -43,31 +43,12 @@ template <class Source, class Record>
   return -1;
 }
 
-// Sets each listed field the element has, its text borrowed from `owner`'s answer. A repeated
-// key counts once, with its last value (as a parsed Value merges it), so each field is set once.
+// A record some of whose fields are already set: the last value of each field is found first,
+// then applied, so a field the element lacks keeps its text. Kept apart from the common case,
+// whose loop then has the registers to itself.
 template <class Record, class Source>
-void fillTextFields(Record& record, std::span<const TextField<Record>> fields, const Source& dict,
-                    const TextOwner& owner) {
-  // A new record (every field absent, the common case) takes each member as it comes; a
-  // repeated key then starts its field afresh, which is what the last value alone would give.
-  // Otherwise the last value of each field is found first, then applied.
-  bool fresh = true;
-  for (const TextField<Record>& field : fields) fresh = fresh && !(record.*field.member).has_value();
-  if (!base::json::isObject(dict)) return;
-  if (fresh) {
-    uint64_t seen = 0;
-    size_t next = 0;
-    for (const auto& [key, value] : base::json::members(dict)) {
-      ptrdiff_t i = fieldNamed<Source>(fields, key, next);
-      if (i < 0 || i >= 64) continue;
-      next = static_cast<size_t>(i) + 1;
-      ItemText& field = record.*fields[static_cast<size_t>(i)].member;
-      if (seen & (uint64_t{1} << i)) field.reset();
-      seen |= uint64_t{1} << i;
-      field.fillUnowned(base::json::scalarOf(value), owner);
-    }
-    return;
-  }
+[[gnu::noinline]] void refillSetTextFields(Record& record, std::span<const TextField<Record>> fields,
+                                           const Source& dict, const TextOwner& owner) {
   using Found = base::json::Found<Source>;
   constexpr size_t kMaxFields = 16;   // records list fewer fields than this
   std::array<typename Found::type, kMaxFields> found{};
@@ -80,6 +61,33 @@ void fillTextFields(Record& record, std::span<const TextField<Record>> fields, c
   }
   for (size_t i = 0; i < fields.size() && i < kMaxFields; ++i) {
     if (found[i]) (record.*fields[i].member).fillUnowned(base::json::scalarOf(*found[i]), owner);
+  }
+}
+
+// Sets each listed field the element has, its text borrowed from `owner`'s answer. A repeated
+// key counts once, with its last value (as a parsed Value merges it), so each field is set once.
+template <class Record, class Source>
+void fillTextFields(Record& record, std::span<const TextField<Record>> fields, const Source& dict,
+                    const TextOwner& owner) {
+  // A new record (every field absent, the common case) takes each member as it comes; a
+  // repeated key then starts its field afresh, which is what the last value alone would give.
+  bool fresh = true;
+  for (const TextField<Record>& field : fields) fresh = fresh && !(record.*field.member).has_value();
+  if (!base::json::isObject(dict)) return;
+  if (!fresh) {
+    refillSetTextFields(record, fields, dict, owner);
+    return;
+  }
+  uint64_t seen = 0;
+  size_t next = 0;
+  for (const auto& [key, value] : base::json::members(dict)) {
+    ptrdiff_t i = fieldNamed<Source>(fields, key, next);
+    if (i < 0 || i >= 64) continue;
+    next = static_cast<size_t>(i) + 1;
+    ItemText& field = record.*fields[static_cast<size_t>(i)].member;
+    if (seen & (uint64_t{1} << i)) field.reset();
+    seen |= uint64_t{1} << i;
+    field.fillUnowned(base::json::scalarOf(value), owner);
   }
 }
 
