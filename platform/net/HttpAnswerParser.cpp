@@ -7,14 +7,13 @@ namespace net {
 
 namespace {
 
-using E = HttpResponse::Error;
+using failures::kConnectionLost;
+using failures::kCutOff;
+using failures::kTooLarge;
 
-constexpr const char* kNotHttp = "The server's answer could not be understood.";
-constexpr const char* kHeadTooLarge = "The server's answer has too large a header.";
-constexpr const char* kTooLarge = "The answer is larger than allowed.";
-constexpr const char* kCutOff = "The network connection was lost before the whole answer arrived.";
-constexpr const char* kLost = "The network connection was lost.";
-constexpr const char* kUnknownCoding = "The answer could not be decoded.";
+// Failures only an answer read by our own client can have.
+constexpr HttpFailure kNotHttp{HttpResponse::Error::Other, "The server's answer could not be understood."};
+constexpr HttpFailure kHeadTooLarge{HttpResponse::Error::Other, "The server's answer has too large a header."};
 constexpr size_t kMaxChunkLine = 1024;
 
 std::string_view trim(std::string_view text) {
@@ -77,10 +76,10 @@ size_t headEnd(std::string_view head, size_t from) {
 
 HttpAnswerParser::HttpAnswerParser(size_t maxBodyBytes, size_t spareBytes) : maxBody_(maxBodyBytes), spare_(spareBytes) {}
 
-HttpAnswerParser::State HttpAnswerParser::fail(HttpResponse::Error error, const char* description) {
+HttpAnswerParser::State HttpAnswerParser::fail(const HttpFailure& failure) {
   state_ = State::Failed;
-  error_ = error;
-  errorDescription_ = description;
+  error_ = failure.kind;
+  errorDescription_ = failure.text;
   body_.clear();
   return state_;
 }
@@ -94,8 +93,8 @@ HttpAnswerParser::State HttpAnswerParser::feed(std::string_view bytes) {
 
 HttpAnswerParser::State HttpAnswerParser::finish() {
   if (state_ == State::Done || state_ == State::Failed) return state_;
-  if (state_ == State::Head) return gotAnything_ ? fail(E::CutOff, kCutOff) : fail(E::NoConnection, kLost);
-  if (framing_ != Framing::UntilClose) return fail(E::CutOff, kCutOff);
+  if (state_ == State::Head) return gotAnything_ ? fail(kCutOff) : fail(kConnectionLost);
+  if (framing_ != Framing::UntilClose) return fail(kCutOff);
   reserveBody(body_.size());
   state_ = State::Done;
   return state_;
@@ -108,17 +107,17 @@ HttpAnswerParser::State HttpAnswerParser::feedHead(std::string_view& bytes) {
   head_.append(bytes.substr(0, room));
   size_t end = headEnd(head_, scanFrom);
   if (end == std::string_view::npos) {
-    if (head_.size() >= kMaxHeaderBytes) return fail(E::Other, kHeadTooLarge);
+    if (head_.size() >= kMaxHeaderBytes) return fail(kHeadTooLarge);
     bytes = {};
     return state_;
   }
   size_t takenNow = end - (head_.size() - std::min(bytes.size(), room));
   bytes.remove_prefix(takenNow);
   head_.resize(end);
-  if (!parseHead(head_)) return state_ == State::Failed ? state_ : fail(E::Other, kNotHttp);
+  if (!parseHead(head_)) return state_ == State::Failed ? state_ : fail(kNotHttp);
   head_.clear();
   if (status_ >= 100 && status_ < 200) {
-    if (status_ == 101) return fail(E::Other, kNotHttp);   // we never ask to switch protocols
+    if (status_ == 101) return fail(kNotHttp);   // we never ask to switch protocols
     status_ = 0;
     contentType_.clear();
     location_.clear();
@@ -187,14 +186,14 @@ bool HttpAnswerParser::takeHeader(std::string_view name, std::string_view value)
 }
 
 HttpAnswerParser::State HttpAnswerParser::startBody() {
-  if (codingRefused_) return fail(E::Other, kUnknownCoding);
+  if (codingRefused_) return fail(failures::kUndecodable);
   state_ = State::Body;
   if (status_ == 204 || status_ == 304) {
     framing_ = Framing::None;
   } else if (chunkedSeen_) {
     framing_ = Framing::Chunked;   // wins over a Content-Length
   } else if (lengthSeen_) {
-    if (length_ > maxBody_) return fail(E::TooLarge, kTooLarge);
+    if (length_ > maxBody_) return fail(kTooLarge);
     framing_ = Framing::Length;
     remaining_ = length_;
     reserveBody(length_);
@@ -214,11 +213,11 @@ HttpAnswerParser::State HttpAnswerParser::feedBody(std::string_view bytes) {
     case Framing::None:
       break;   // bytes past the answer are ignored
     case Framing::UntilClose:
-      if (!appendBody(bytes)) return fail(E::TooLarge, kTooLarge);
+      if (!appendBody(bytes)) return fail(kTooLarge);
       break;
     case Framing::Length: {
       std::string_view part = bytes.substr(0, remaining_);
-      if (!appendBody(part)) return fail(E::TooLarge, kTooLarge);
+      if (!appendBody(part)) return fail(kTooLarge);
       remaining_ -= part.size();
       if (remaining_ == 0) state_ = State::Done;
       break;
@@ -246,7 +245,7 @@ HttpAnswerParser::State HttpAnswerParser::feedChunked(std::string_view bytes) {
   while (!bytes.empty() && state_ == State::Body) {
     if (chunk_ == Chunk::Data) {
       std::string_view part = bytes.substr(0, remaining_);
-      if (!appendBody(part)) return fail(E::TooLarge, kTooLarge);
+      if (!appendBody(part)) return fail(kTooLarge);
       remaining_ -= part.size();
       bytes.remove_prefix(part.size());
       if (remaining_ == 0) chunk_ = Chunk::DataEnd;
@@ -254,15 +253,15 @@ HttpAnswerParser::State HttpAnswerParser::feedChunked(std::string_view bytes) {
     }
     std::string_view line;
     bool complete = takeLine(bytes, line);
-    if (line_.size() > kMaxChunkLine) return fail(E::Other, kNotHttp);
+    if (line_.size() > kMaxChunkLine) return fail(kNotHttp);
     if (!complete) break;
     if (chunk_ == Chunk::DataEnd) {
-      if (!line.empty()) return fail(E::Other, kNotHttp);
+      if (!line.empty()) return fail(kNotHttp);
       chunk_ = Chunk::Size;
     } else {
       size_t size = 0;
-      if (!parseHex(trim(line.substr(0, line.find(';'))), size)) return fail(E::Other, kNotHttp);
-      if (size > maxBody_ - body_.size()) return fail(E::TooLarge, kTooLarge);
+      if (!parseHex(trim(line.substr(0, line.find(';'))), size)) return fail(kNotHttp);
+      if (size > maxBody_ - body_.size()) return fail(kTooLarge);
       remaining_ = size;
       chunk_ = Chunk::Data;
       if (size == 0) {   // the last chunk: trailers, if any, are of no use to us

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "net/HttpFailure.h"
 #include "net/HttpResponse.h"
 
 namespace net {
@@ -41,7 +42,7 @@ private:
   enum class Framing { None, Length, Chunked, UntilClose };
   enum class Chunk { Size, Data, DataEnd };
 
-  State fail(HttpResponse::Error error, const char* description);
+  State fail(const HttpFailure& failure);
   State feedHead(std::string_view& bytes);
   bool parseHead(std::string_view head);
   bool parseStatusLine(std::string_view line);

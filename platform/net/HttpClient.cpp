@@ -7,6 +7,7 @@
 
 #include "net/CurlLibrary.h"
 #include "net/HttpErrors.h"
+#include "net/HttpFailure.h"
 #include "net/HttpUrl.h"
 #include "net/PlainHttpExchange.h"
 
@@ -15,7 +16,6 @@ namespace net {
 namespace {
 
 constexpr long kMaxRedirects = 5;
-constexpr const char* kUserAgent = "taluno/0.1";
 constexpr double kLongestTimeout = 1e7;
 
 struct Transfer {
@@ -172,7 +172,7 @@ HttpResponse performCurl(const std::string& url, const std::string* postBody, do
   curl->easy_setopt(h, CURLOPT_URL, url.c_str());
   curl->easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // required for time-outs on worker threads
   curl->easy_setopt(h, CURLOPT_TIMEOUT_MS, std::max(timeoutMs, 1L));
-  curl->easy_setopt(h, CURLOPT_USERAGENT, kUserAgent);
+  curl->easy_setopt(h, CURLOPT_USERAGENT, HttpClient::kUserAgent);
   curl->easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
   curl->easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
   // Only GET may read local files; a redirect never leads off http(s).
@@ -197,8 +197,7 @@ HttpResponse performCurl(const std::string& url, const std::string* postBody, do
   CURLcode code = curl->easy_perform(h);
   if (code != CURLE_OK) {
     if (transfer.tooLarge) {
-      response.error = HttpResponse::Error::TooLarge;
-      response.errorDescription = "The answer is larger than allowed.";
+      failures::kTooLarge.setIn(response);
     } else {
       detail::describeCurlFailure(*curl, code, transfer.gotHeaders, response);
     }
@@ -225,10 +224,10 @@ bool isRedirect(long status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-void setError(HttpResponse& out, HttpResponse::Error error, const char* text) {
+// Leaves in `out` the failure alone: no status, headers or body of an answer before it.
+void setError(HttpResponse& out, const HttpFailure& failure) {
   out = HttpResponse{};
-  out.error = error;
-  out.errorDescription = text;
+  failure.setIn(out);
 }
 
 }  // namespace
@@ -252,7 +251,7 @@ HttpResponse HttpClient::perform(const std::string& url, const std::string* post
     HttpResponse response;
     auto parsed = HttpUrl::parse(current);
     if (!parsed) {
-      setError(response, HttpResponse::Error::BadUrl, "The address is not valid.");
+      setError(response, failures::kBadUrl);
       return response;
     }
     std::string location;
@@ -260,19 +259,19 @@ HttpResponse HttpClient::perform(const std::string& url, const std::string* post
     response.contentType = lowerMimeType(response.contentTypeHeader);
     if (!response.transportOk() || !isRedirect(response.status) || location.empty()) return response;
     if (hops == kMaxRedirects) {
-      setError(response, HttpResponse::Error::Other, "Too many redirects.");
+      setError(response, failures::kTooManyRedirects);
       return response;
     }
     current = HttpUrl::resolve(current, location);
     if (!HttpUrl::isPlainHttp(current) && !HttpUrl::hasScheme(current, "https://")) {
-      setError(response, HttpResponse::Error::BadUrl, "The address uses an unsupported scheme.");
+      setError(response, failures::kUnsupportedScheme);
       return response;
     }
     // As libcurl does: a POST answered by 301, 302 or 303 goes on as a GET.
     if (response.status != 307 && response.status != 308) postBody = nullptr;
   }
   HttpResponse response;
-  setError(response, HttpResponse::Error::TimedOut, "The request timed out.");
+  setError(response, failures::kTimedOut);
   return response;
 }
 

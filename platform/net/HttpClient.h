@@ -21,6 +21,7 @@ public:
   static constexpr size_t kDefaultMaxBodyBytes = 32u * 1024 * 1024;
   // A received body always has at least this much unused capacity after its bytes.
   static constexpr size_t kBodySpareBytes = 64;
+  static constexpr const char* kUserAgent = "taluno/0.1";   // sent with every request
 
   // Whole-exchange time limit in seconds (connect + transfer); values <= 0 restore the default.
   void setTimeout(double seconds);
@@ -37,7 +38,6 @@ public:
   static void preload(std::string_view forUrl = {});
 
   // POST application/x-www-form-urlencoded to an http or https address.
-
   HttpResponse postForm(const std::string& url, const Form& form);
   // GET of an http, https or file address.
   HttpResponse get(const std::string& url);

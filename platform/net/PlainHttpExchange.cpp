@@ -12,22 +12,15 @@
 #include <memory>
 
 #include "net/HttpAnswerParser.h"
+#include "net/HttpClient.h"
+#include "net/HttpFailure.h"
 
 namespace net {
 
 namespace {
 
-using E = HttpResponse::Error;
-
-constexpr const char* kUserAgent = "taluno/0.1";
 constexpr size_t kReadChunk = 64 * 1024;
-
-void set(HttpResponse& out, E error, const char* text) {
-  out.error = error;
-  out.errorDescription = text;
-}
-
-void setTimedOut(HttpResponse& out) { set(out, E::TimedOut, "The request timed out."); }
+constexpr HttpFailure kUnwatchable{HttpResponse::Error::Other, "The network connection could not be watched."};
 
 struct Socket {
   int fd = -1;
@@ -51,7 +44,7 @@ std::string requestHead(const HttpUrl& url, const std::string* formBody) {
   head += " HTTP/1.1\r\nHost: ";
   head += url.hostHeader;
   head += "\r\nUser-Agent: ";
-  head += kUserAgent;
+  head += HttpClient::kUserAgent;
   head += "\r\nAccept: */*\r\nConnection: close\r\n";
   if (formBody) {
     head += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: ";
@@ -98,7 +91,7 @@ int PlainHttpExchange::connectTo(const HttpUrl& url, HttpResponse& out) const {
   AddressList addresses;
   int found = getaddrinfo(url.host.c_str(), url.port.c_str(), &hints, &addresses.list);
   if (found != 0 || !addresses.list) {
-    set(out, E::NoConnection, "A server with the specified hostname could not be found.");
+    failures::kHostNotFound.setIn(out);
     return -1;
   }
   for (addrinfo* a = addresses.list; a; a = a->ai_next) {
@@ -106,11 +99,11 @@ int PlainHttpExchange::connectTo(const HttpUrl& url, HttpResponse& out) const {
     int fd = connectOne(a->ai_addr, a->ai_addrlen, a->ai_family, wait);
     if (fd >= 0) return fd;
     if (wait == Wait::TimedOut) {
-      setTimedOut(out);
+      failures::kTimedOut.setIn(out);
       return -1;
     }
   }
-  set(out, E::NoConnection, "Could not connect to the server.");
+  failures::kCannotConnect.setIn(out);
   return -1;
 }
 
@@ -147,11 +140,11 @@ bool PlainHttpExchange::sendAll(int fd, std::string_view bytes, HttpResponse& ou
       Wait wait = waitFor(fd, POLLOUT);
       if (wait == Wait::Ready) continue;
       if (wait == Wait::TimedOut) {
-        setTimedOut(out);
+        failures::kTimedOut.setIn(out);
         return false;
       }
     }
-    set(out, E::NoConnection, "The network connection was lost.");
+    failures::kConnectionLost.setIn(out);
     return false;
   }
   return true;
@@ -170,10 +163,10 @@ void PlainHttpExchange::receive(int fd, HttpResponse& out, std::string& location
       continue;
     } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
       Wait wait = waitFor(fd, POLLIN);
-      if (wait == Wait::TimedOut) return setTimedOut(out);
-      if (wait == Wait::Failed) return set(out, E::Other, "The network connection could not be watched.");
+      if (wait == Wait::TimedOut) return failures::kTimedOut.setIn(out);
+      if (wait == Wait::Failed) return kUnwatchable.setIn(out);
     } else if (parser.gotAnything()) {   // reset mid-answer: never taken for the end of a body
-      return set(out, E::CutOff, "The network connection was lost before the whole answer arrived.");
+      return failures::kCutOff.setIn(out);
     } else {
       parser.finish();
     }

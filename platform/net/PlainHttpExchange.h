@@ -10,7 +10,8 @@
 namespace net {
 
 // One HTTP/1.1 exchange over a TCP connection of its own (closed after the answer), bounded by
-// a deadline for everything from name lookup to the last body byte.
+// a deadline for everything from connecting to the last body byte. The name lookup before it is
+// not bounded (numeric addresses need none).
 class PlainHttpExchange {
 public:
   using Clock = std::chrono::steady_clock;
