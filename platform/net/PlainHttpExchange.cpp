@@ -1,7 +1,6 @@
 #include "net/PlainHttpExchange.h"
 
 #include <fcntl.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -14,6 +13,7 @@
 #include "net/HttpAnswerParser.h"
 #include "net/HttpClient.h"
 #include "net/HttpFailure.h"
+#include "net/NameLookup.h"
 
 namespace net {
 
@@ -26,13 +26,6 @@ struct Socket {
   int fd = -1;
   ~Socket() {
     if (fd >= 0) ::close(fd);
-  }
-};
-
-struct AddressList {
-  addrinfo* list = nullptr;
-  ~AddressList() {
-    if (list) freeaddrinfo(list);
   }
 };
 
@@ -85,16 +78,18 @@ PlainHttpExchange::Wait PlainHttpExchange::waitFor(int fd, short events) const {
 }
 
 int PlainHttpExchange::connectTo(const HttpUrl& url, HttpResponse& out) const {
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
   AddressList addresses;
-  int found = getaddrinfo(url.host.c_str(), url.port.c_str(), &hints, &addresses.list);
-  if (found != 0 || !addresses.list) {
-    failures::kHostNotFound.setIn(out);
-    return -1;
+  switch (lookUpHost(url.host, url.port, deadline_, addresses)) {
+    case LookupResult::TimedOut:
+      failures::kTimedOut.setIn(out);
+      return -1;
+    case LookupResult::NotFound:
+      failures::kHostNotFound.setIn(out);
+      return -1;
+    case LookupResult::Found:
+      break;
   }
-  for (addrinfo* a = addresses.list; a; a = a->ai_next) {
+  for (addrinfo* a = addresses.get(); a; a = a->ai_next) {
     Wait wait = Wait::Failed;
     int fd = connectOne(a->ai_addr, a->ai_addrlen, a->ai_family, wait);
     if (fd >= 0) return fd;

@@ -10,8 +10,7 @@
 namespace net {
 
 // One HTTP/1.1 exchange over a TCP connection of its own (closed after the answer), bounded by
-// a deadline for everything from connecting to the last body byte. The name lookup before it is
-// not bounded (numeric addresses need none).
+// a deadline for everything from the host's name lookup to the last body byte.
 class PlainHttpExchange {
 public:
   using Clock = std::chrono::steady_clock;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <netdb.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <random>
 #include <string>
 #include <vector>
@@ -8,6 +13,7 @@
 #include "net/HttpAnswerParser.h"
 #include "net/HttpClient.h"
 #include "net/HttpUrl.h"
+#include "net/NameLookup.h"
 
 using net::HttpAnswerParser;
 using net::HttpClient;
@@ -220,4 +226,61 @@ TEST(PlainHttp, NamedHostsAreLookedUp) {
   // localhost may resolve to ::1 first: the client tries every address in turn.
   ASSERT_TRUE(response.transportOk()) << response.errorDescription;
   EXPECT_EQ(response.body, "hi");
+}
+
+namespace {
+
+// A stand-in for the system's name lookup: answers "unknown name", or hangs (a name server that
+// never replies) until released.
+struct FakeNameServer {
+  static inline std::mutex mutex;
+  static inline std::condition_variable changed;
+  static inline bool hang = false;
+  static inline bool released = false;
+  static inline int asked = 0;
+  static inline int answered = 0;
+
+  static int resolve(const char*, const char*, const addrinfo*, addrinfo**) {
+    std::unique_lock lock(mutex);
+    ++asked;
+    // Gives up on its own after a while, so that a client that waits for it fails instead of hanging.
+    changed.wait_for(lock, std::chrono::seconds(5), [] { return !hang || released; });
+    ++answered;
+    changed.notify_all();
+    return EAI_NONAME;
+  }
+};
+
+}  // namespace
+
+TEST(PlainHttp, NameLookupEndsWithinTheDeadline) {
+  using Fake = FakeNameServer;
+  net::setNameResolverForTesting(&Fake::resolve);
+  HttpClient client;
+  client.setTimeout(0.3);
+
+  Fake::hang = false;
+  HttpResponse unknown = client.get("http://unknown.invalid:8080/x");
+  EXPECT_EQ(unknown.error, E::NoConnection);
+  EXPECT_EQ(unknown.errorDescription, "A server with the specified hostname could not be found.");
+
+  Fake::hang = true;
+  HttpResponse stuck = client.get("http://stuck.invalid/x");
+  EXPECT_EQ(stuck.error, E::TimedOut);
+  EXPECT_EQ(stuck.errorDescription, "The request timed out.");
+  {
+    std::unique_lock lock(Fake::mutex);
+    EXPECT_EQ(Fake::asked, 2);
+    EXPECT_EQ(Fake::answered, 1) << "the exchange gave up while the lookup still hung";
+    Fake::released = true;
+    Fake::changed.notify_all();
+    Fake::changed.wait(lock, [] { return Fake::answered == 2; });
+  }
+
+  // Numeric addresses are never looked up.
+  RawServer server({{ok("Content-Length: 2\r\n", "hi")}});
+  HttpResponse direct = client.get(server.url("/x"));
+  EXPECT_EQ(direct.body, "hi");
+  EXPECT_EQ(Fake::asked, 2);
+  net::setNameResolverForTesting(nullptr);
 }
