@@ -126,6 +126,17 @@ void FeedThroughHttpClientOnWorker(benchmark::State& state) {
   }
 }
 
+// Diagnostic: an empty job's round trip, main thread -> worker -> main thread (the request
+// core's two thread hops alone).
+void HopRoundTrip(benchmark::State& state) {
+  env();
+  for (auto _ : state) {
+    bool done = false;
+    base::DispatchQueue::global().async([&] { base::DispatchQueue::main().async([&] { done = true; }); });
+    base::RunLoop::main().runUntil([&] { return done; });
+  }
+}
+
 // Diagnostic: the platform client alone, on this thread (no queue hop, no overlay, no parse).
 void FeedThroughHttpClient(benchmark::State& state) {
   std::string url = env().service.baseUrl() + "homeportal.php";
@@ -255,6 +266,7 @@ BENCHMARK(FeedThroughCatalogue)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(FeedThroughCurlAndSimdjson)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(FeedThroughHttpClient)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(FeedThroughHttpClientOnWorker)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(HopRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BytesToHomeItem)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ReleaseHomeItem)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BytesToDocument)->Unit(benchmark::kMicrosecond);
