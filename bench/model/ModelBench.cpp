@@ -1,12 +1,16 @@
 // The home feed request end to end (catalogue call -> HomeItem in the success callback, 500
 // items, on loopback) against a bare libcurl POST of the same form plus a simdjson DOM parse of
 // the same answer; and the answer's bytes -> HomeItem against a simdjson DOM parse alone.
-// Each pair is measured in the same run and printed as a ratio (goals: <= 1.3x and <= 2x).
+// Each pair is measured in the same run and printed as a ratio (goals: <= 1.3x and <= 2x): the
+// median of ratios taken pair by pair, the two sides run in alternation, and beside it the ratio
+// of the two sides' medians from runs of their own.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <fmt/format.h>
 #include <simdjson.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -83,31 +87,156 @@ Environment& env() {
   return environment;
 }
 
-void FeedThroughCatalogue(benchmark::State& state) {
-  Environment& e = env();
-  for (auto _ : state) {
-    std::shared_ptr<HomeItem> feed;
-    bool done = false;
-    TNRequestManager::sharedRequest()->requestMainHomeWithParameterWithBlock(
-        kForm,
-        [&](const std::shared_ptr<HomeItem>& item) {
-          feed = item;   // kept, as the feed keeps the page it shows
-          done = true;
-        },
-        [&](const std::string&) { done = true; });
-    base::RunLoop::main().runUntil([&] { return done; });
-    // What follows the callback is outside the request: the page's release (when the feed lets
-    // go of it) and the overlay's fade-out, which ends 0.3 s later. On the manual clock the fade
-    // would never end and the overlays would pile up on the window, so it finishes here.
-    state.PauseTiming();
-    if (!feed || !feed->newsArray() || feed->newsArray()->size() != kNewsCount) {
-      state.SkipWithError("the feed did not arrive");
-    }
-    feed.reset();
-    base::RunLoop::main().runFor(kit::ProgressHud::kFadeSeconds + base::RunLoop::kFrameInterval);
-    state.ResumeTiming();
+using SteadyClock = std::chrono::steady_clock;
+
+double secondsSince(SteadyClock::time_point start) {
+  return std::chrono::duration<double>(SteadyClock::now() - start).count();
+}
+
+// One feed request through the catalogue, timed from the call to the success callback; 0 when
+// the feed did not arrive. The page is kept past the callback, as the feed keeps the page it
+// shows. What follows is outside the request, untimed: the page's release (when the feed lets
+// go of it) and the overlay's fade-out, which ends 0.3 s later. On the manual clock the fade
+// would never end and the overlays would pile up on the window, so it finishes here.
+double feedThroughCatalogueOnce() {
+  env();
+  std::shared_ptr<HomeItem> feed;
+  bool done = false;
+  auto start = SteadyClock::now();
+  TNRequestManager::sharedRequest()->requestMainHomeWithParameterWithBlock(
+      kForm,
+      [&](const std::shared_ptr<HomeItem>& item) {
+        feed = item;
+        done = true;
+      },
+      [&](const std::string&) { done = true; });
+  base::RunLoop::main().runUntil([&] { return done; });
+  double seconds = secondsSince(start);
+  bool arrived = feed && feed->newsArray() && feed->newsArray()->size() == kNewsCount;
+  feed.reset();
+  base::RunLoop::main().runFor(kit::ProgressHud::kFadeSeconds + base::RunLoop::kFrameInterval);
+  return arrived ? seconds : 0;
+}
+
+size_t collect(char* data, size_t size, size_t count, void* target) {
+  static_cast<std::string*>(target)->append(data, size * count);
+  return size * count;
+}
+
+// The request's baseline: a bare libcurl POST of the same form and a simdjson DOM parse of the
+// answer, timed; 0 when either failed.
+struct CurlAndSimdjson {
+  std::string url = env().service.baseUrl() + "homeportal.php";
+  std::string form = net::HttpClient::formEncode(kForm);
+  simdjson::dom::parser parser;
+
+  double once() {
+    auto start = SteadyClock::now();
+    std::string body;
+    CURL* curl = curl_easy_init();
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, form.c_str());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    CURLcode code = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    simdjson::dom::element root;
+    bool ok = code == CURLE_OK && parser.parse(body).get(root) == simdjson::SUCCESS;
+    benchmark::DoNotOptimize(root);
+    return ok ? secondsSince(start) : 0;
   }
-  (void)e;
+};
+
+// What the request core does with the feed's received bytes on the worker, timed: the answer
+// kept as a document, its envelope judged, the record made and filled from it; 0 when that
+// failed. The record is then released (and with it the document, whose buffers the next parse
+// reuses), untimed, as the feed releases a page when it replaces it: outside the conversion,
+// like the baseline's parser, which keeps its document until the next parse overwrites it.
+// ReleaseHomeItem measures that release on its own.
+double bytesToHomeItemOnce() {
+  const std::string& answer = env().answer;
+  auto start = SteadyClock::now();
+  std::string error;
+  std::shared_ptr<const base::JsonDocument> document = base::JsonDocument::parse(answer, &error);
+  if (!document || !TNEnvelope::succeeded(document->root())) return 0;
+  auto item = std::make_shared<HomeItem>();
+  item->setHomeItemDocument(document);
+  document.reset();
+  double seconds = secondsSince(start);
+  return item->newsArray() && item->newsArray()->size() == kNewsCount ? seconds : 0;
+}
+
+// The conversion's baseline: a simdjson DOM parse of the same bytes, timed; 0 when it failed.
+struct SimdjsonDom {
+  simdjson::dom::parser parser;
+  simdjson::padded_string padded{env().answer};   // simdjson needs its padding; made once, as a caller would keep it
+
+  double once() {
+    auto start = SteadyClock::now();
+    simdjson::dom::element root;
+    bool ok = parser.parse(padded).get(root) == simdjson::SUCCESS;
+    benchmark::DoNotOptimize(root);
+    return ok ? secondsSince(start) : 0;
+  }
+};
+
+// Runs `once` (a timed call as above) for each iteration, as the iteration's time.
+template <class Once>
+void timeEach(benchmark::State& state, Once&& once) {
+  for (auto _ : state) {
+    double seconds = once();
+    if (seconds <= 0) {
+      state.SkipWithError("a run failed");
+      break;
+    }
+    state.SetIterationTime(seconds);
+  }
+}
+
+double median(std::vector<double> values) {
+  auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
+}
+
+// The two sides of a ratio in alternation, one call of each at a time and in swapped order
+// every time, each pair giving a ratio of its own: a slow spell of the shared machine then falls
+// on both sides of a pair rather than on some repetitions of one side. Counters: "ratio", the
+// median of the pairs' ratios, and each side's median time.
+template <class Ours, class Baseline>
+void pairedRatio(benchmark::State& state, Ours&& ours, Baseline&& baseline) {
+  std::vector<double> ratios, oursTimes, baselineTimes;
+  bool oursFirst = false;
+  for (auto _ : state) {
+    oursFirst = !oursFirst;
+    double a = oursFirst ? ours() : 0;
+    double b = baseline();
+    if (!oursFirst) a = ours();
+    if (a <= 0 || b <= 0) {
+      state.SkipWithError("a run failed");
+      return;
+    }
+    ratios.push_back(a / b);
+    oursTimes.push_back(a);
+    baselineTimes.push_back(b);
+  }
+  if (ratios.empty()) return;
+  state.counters["ratio"] = median(ratios);
+  state.counters["ours_us"] = median(oursTimes) * 1e6;
+  state.counters["baseline_us"] = median(baselineTimes) * 1e6;
+}
+
+void FeedThroughCatalogue(benchmark::State& state) { timeEach(state, feedThroughCatalogueOnce); }
+
+void FeedThroughCurlAndSimdjson(benchmark::State& state) {
+  CurlAndSimdjson baseline;
+  timeEach(state, [&] { return baseline.once(); });
+}
+
+void FeedRequestInPairs(benchmark::State& state) {
+  CurlAndSimdjson baseline;
+  pairedRatio(state, feedThroughCatalogueOnce, [&] { return baseline.once(); });
 }
 
 // Diagnostic: the platform client on a worker, the answer posted back to the main loop (the
@@ -148,57 +277,20 @@ void FeedThroughHttpClient(benchmark::State& state) {
   }
 }
 
-size_t collect(char* data, size_t size, size_t count, void* target) {
-  static_cast<std::string*>(target)->append(data, size * count);
-  return size * count;
-}
-
-void FeedThroughCurlAndSimdjson(benchmark::State& state) {
-  Environment& e = env();
-  std::string url = e.service.baseUrl() + "homeportal.php";
-  std::string form = net::HttpClient::formEncode(kForm);
-  simdjson::dom::parser parser;
-  for (auto _ : state) {
-    std::string body;
-    CURL* curl = curl_easy_init();
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, form.c_str());
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    CURLcode code = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
-    simdjson::dom::element root;
-    if (code != CURLE_OK || parser.parse(body).get(root) != simdjson::SUCCESS) state.SkipWithError("curl/simdjson failed");
-    benchmark::DoNotOptimize(root);
-  }
-}
-
-// What the request core does with the feed's received bytes on the worker: the answer kept as
-// a document, its envelope judged, the record made and filled from it. The record is released
-// (and with it the document, whose buffers the next parse reuses) between iterations, as the
-// feed releases a page when it replaces it: outside the conversion, like the baseline's
-// parser, which keeps its document until the next parse overwrites it. ReleaseHomeItem
-// measures that release on its own.
 void BytesToHomeItem(benchmark::State& state) {
-  const std::string& answer = env().answer;
-  std::shared_ptr<HomeItem> item;
-  for (auto _ : state) {
-    std::string error;
-    std::shared_ptr<const base::JsonDocument> document = base::JsonDocument::parse(answer, &error);
-    if (!document || !TNEnvelope::succeeded(document->root())) {
-      state.SkipWithError("parse failed");
-      break;
-    }
-    item = std::make_shared<HomeItem>();
-    item->setHomeItemDocument(document);
-    document.reset();
-    state.PauseTiming();
-    if (!item->newsArray() || item->newsArray()->size() != kNewsCount) state.SkipWithError("fill failed");
-    item.reset();
-    state.ResumeTiming();
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.size()));
+  timeEach(state, bytesToHomeItemOnce);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * env().answer.size()));
+}
+
+void BytesToSimdjsonDom(benchmark::State& state) {
+  SimdjsonDom baseline;
+  timeEach(state, [&] { return baseline.once(); });
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * env().answer.size()));
+}
+
+void BytesToHomeItemInPairs(benchmark::State& state) {
+  SimdjsonDom baseline;
+  pairedRatio(state, bytesToHomeItemOnce, [&] { return baseline.once(); });
 }
 
 // Diagnostic: letting go of a filled feed page (its records, their block, the document).
@@ -250,30 +342,20 @@ void FeedLogLine(benchmark::State& state) {
   }
 }
 
-void BytesToSimdjsonDom(benchmark::State& state) {
-  const std::string& answer = env().answer;
-  simdjson::dom::parser parser;
-  simdjson::padded_string padded(answer);  // simdjson needs its padding; made once, as a caller would keep it
-  for (auto _ : state) {
-    simdjson::dom::element root;
-    if (parser.parse(padded).get(root) != simdjson::SUCCESS) state.SkipWithError("parse failed");
-    benchmark::DoNotOptimize(root);
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.size()));
-}
-
-BENCHMARK(FeedThroughCatalogue)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(FeedThroughCurlAndSimdjson)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(FeedThroughCatalogue)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(FeedThroughCurlAndSimdjson)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(FeedRequestInPairs)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(FeedThroughHttpClient)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(FeedThroughHttpClientOnWorker)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(HopRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BytesToHomeItem)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BytesToHomeItem)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BytesToSimdjsonDom)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BytesToHomeItemInPairs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ReleaseHomeItem)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BytesToDocument)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DocumentToHomeItem)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BytesToValue)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FeedLogLine)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BytesToSimdjsonDom)->Unit(benchmark::kMicrosecond);
 
 // Console output plus the ratio of each measurement to its baseline.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -282,28 +364,37 @@ public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
-      if (run.run_type == Run::RT_Iteration && !medians_.count(run.run_name.str())) {
-        times_[run.run_name.str()] = run.GetAdjustedRealTime();
-      } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        medians_.insert(run.run_name.str());
-        times_[run.run_name.str()] = run.GetAdjustedRealTime();
-      }
+      std::string name = run.run_name.str();
+      bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (median) medians_.insert(name);
+      if (!median && (run.run_type != Run::RT_Iteration || medians_.count(name))) continue;
+      times_[name] = run.GetAdjustedRealTime();
+      if (auto ratio = run.counters.find("ratio"); ratio != run.counters.end()) pairRatios_[name] = ratio->second;
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  void printRatio(const std::string& what, const std::string& baseline, double goal) const {
+
+  // The goal is judged on the median pair ratio of `pairs`; the ratio of the separate medians
+  // is printed beside it.
+  void printRatio(const std::string& what, const std::string& baseline, const std::string& pairs,
+                  double goal) const {
     auto a = times_.find(what), b = times_.find(baseline);
-    if (a == times_.end() || b == times_.end() || b->second <= 0) {
-      std::printf("ratio %s / %s: not measured\n", what.c_str(), baseline.c_str());
+    auto paired = pairRatios_.find(pairs);
+    std::string separate = a == times_.end() || b == times_.end() || b->second <= 0
+                               ? "not measured"
+                               : fmt::format("{:.2f}x", a->second / b->second);
+    if (paired == pairRatios_.end()) {
+      std::printf("ratio %s / %s: not measured in pairs (separate medians: %s)\n", what.c_str(), baseline.c_str(),
+                  separate.c_str());
       return;
     }
-    double ratio = a->second / b->second;
-    std::printf("ratio %s / %s = %.2fx (goal <= %.1fx): %s\n", what.c_str(), baseline.c_str(), ratio, goal,
-                ratio <= goal ? "met" : "MISSED");
+    std::printf("ratio %s / %s = %.2fx in pairs, %s between separate medians (goal <= %.1fx): %s\n", what.c_str(),
+                baseline.c_str(), paired->second, separate.c_str(), goal, paired->second <= goal ? "met" : "MISSED");
   }
 
 private:
   std::map<std::string, double> times_;
+  std::map<std::string, double> pairRatios_;
   std::set<std::string> medians_;
 };
 
@@ -312,7 +403,7 @@ private:
 int main(int argc, char** argv) {
   curl_global_init(CURL_GLOBAL_DEFAULT);
   // The machine is shared: by default each measurement is repeated, the repetitions of all of
-  // them interleaved at random, and ratios taken between medians. Flags given override these.
+  // them interleaved at random, and medians taken. Flags given override these.
   std::vector<char*> args(argv, argv + argc);
   std::string repetitions = "--benchmark_repetitions=9", interleave = "--benchmark_enable_random_interleaving=true",
               aggregates = "--benchmark_report_aggregates_only=true";
@@ -322,8 +413,9 @@ int main(int argc, char** argv) {
   env();
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatio("FeedThroughCatalogue/real_time", "FeedThroughCurlAndSimdjson/real_time", 1.3);
-  reporter.printRatio("BytesToHomeItem", "BytesToSimdjsonDom", 2.0);
+  reporter.printRatio("FeedThroughCatalogue/manual_time", "FeedThroughCurlAndSimdjson/manual_time",
+                      "FeedRequestInPairs/real_time", 1.3);
+  reporter.printRatio("BytesToHomeItem/manual_time", "BytesToSimdjsonDom/manual_time", "BytesToHomeItemInPairs", 2.0);
   benchmark::Shutdown();
   return 0;
 }
