@@ -210,9 +210,14 @@ void pairedRatio(benchmark::State& state, Ours&& ours, Baseline&& baseline) {
   bool oursFirst = false;
   for (auto _ : state) {
     oursFirst = !oursFirst;
-    double a = oursFirst ? ours() : 0;
-    double b = baseline();
-    if (!oursFirst) a = ours();
+    double a, b;
+    if (oursFirst) {
+      a = ours();
+      b = baseline();
+    } else {
+      b = baseline();
+      a = ours();
+    }
     if (a <= 0 || b <= 0) {
       state.SkipWithError("a run failed");
       return;

@@ -37,8 +37,7 @@ void lookUpName(const std::shared_ptr<PendingLookup>& pending, const std::string
                 NameResolver resolve) {
   addrinfo hints = tcpHints(0);
   addrinfo* found = nullptr;
-  int status = resolve ? resolve(host.c_str(), port.c_str(), &hints, &found)
-                       : getaddrinfo(host.c_str(), port.c_str(), &hints, &found);
+  int status = resolve(host.c_str(), port.c_str(), &hints, &found);
   if (status != 0) found = nullptr;
   std::lock_guard lock(pending->mutex);
   if (pending->abandoned) {
@@ -74,6 +73,7 @@ LookupResult lookUpHost(const std::string& host, const std::string& port,
 
   auto pending = std::make_shared<PendingLookup>();
   NameResolver resolve = gResolver.load();
+  if (!resolve) resolve = &getaddrinfo;
   try {
     std::thread([pending, host, port, resolve] { lookUpName(pending, host, port, resolve); }).detach();
   } catch (const std::system_error&) {   // no thread to be had: look up here, without a bound
