@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,4 +57,11 @@ public:
   // Label with any number of lines, clear background, `color` as its text colour.
   static std::shared_ptr<ui::Label> addLabel(gfx::Rect frame, const std::optional<std::string>& title, gfx::Color color,
                                              const gfx::Font& font);
+
+  // --- Sharing (TNCommon_Share.cpp) ---
+  // Composes a share of a page and shows the sharing kit's sheet. `shareType` lists the targets
+  // in the sheet's order and ends at the first 0 (a first 0 gives an empty list): {22, 23, 0}.
+  static void showShareMainViewWithContent(const std::string& content, const std::string& title,
+                                           const std::string& Image, const std::string& url,
+                                           const std::string& description, std::initializer_list<int> shareType);
 };
