@@ -12,6 +12,7 @@
 #include "base/Paths.h"
 #include "base/RunLoop.h"
 #include "gfx/Image.h"
+#include "gfx/Text.h"
 #include "gfx/Surface.h"
 #include "host/Presenter.h"
 #include "host/Script.h"
@@ -169,7 +170,9 @@ int run(int argc, const char* const* argv, const DelegateFactory& makeDelegate) 
     std::fputs(parsed.output.c_str(), parsed.exitCode == 0 ? stdout : stderr);
     return parsed.exitCode == 0 ? 0 : 2;
   }
-  return runApplication(parsed.options, makeDelegate);
+  const int status = runApplication(parsed.options, makeDelegate);
+  gfx::finishTextPreparation();
+  return status;
 }
 
 }  // namespace host

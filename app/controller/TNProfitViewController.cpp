@@ -161,18 +161,23 @@ void TNProfitViewController::didReceivePage(const std::shared_ptr<ProfitListItem
   _hasMore = entries.size() == static_cast<size_t>(kPageSize);
   setLoadMoreShown(_hasMore);
   profitItem_ = item;
-  if (requestStyle_ != 1) profitArray_.clear();
+  const bool replaced = requestStyle_ != 1;
+  if (replaced) profitArray_.clear();
   profitArray_.insert(profitArray_.end(), entries.begin(), entries.end());
   setShown(_tableView, !profitArray_.empty());
   setShown(emptyShowImg, profitArray_.empty());
 
-  // The totals and the rows follow once this callback has returned.
+  // The totals and the rows follow once this callback has returned; a list replaced from its
+  // first page shows from the top.
   std::weak_ptr<ui::ViewController> weak = weak_from_this();
-  base::DispatchQueue::main().async([weak] {
+  base::DispatchQueue::main().async([weak, replaced] {
     auto self = std::static_pointer_cast<TNProfitViewController>(weak.lock());
     if (!self) return;
     self->updateTotals();
-    if (self->_tableView) self->_tableView->reloadData();
+    if (!self->_tableView) return;
+    // To the top first: a reload at an offset past the new end would show (and ask for) its last row.
+    if (replaced) self->_tableView->setContentOffset(self->_tableView->minContentOffset());
+    self->_tableView->reloadData();
   });
 }
 

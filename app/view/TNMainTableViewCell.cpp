@@ -48,7 +48,7 @@ float TNMainTableViewCell::titleHeight(const std::optional<std::string>& title) 
 void TNMainTableViewCell::setMainCellItem(const NewsItem& item) {
   base::log("{}", item.type().value_or("(null)"));
   if (itemStyle) itemStyle->setText(kindText(item.type()));
-  if (browsettimes) browsettimes->setText(fmt::format("浏览 : {}", item.browsetimes().value_or("(null)")));
+  if (browsettimes) browsettimes->setText(fmt::format("浏览 : {}", item.browsetimes().value_or("")));
   if (itemDate) itemDate->setText(item.time().value_or(""));
 
   const float t = titleHeight(item.title());

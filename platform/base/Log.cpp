@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 namespace base {
 
@@ -18,9 +19,51 @@ LogState& state() {
   static LogState* s = new LogState;  // outlives static destructors that still log
   return *s;
 }
+bool needsCleaning(std::string_view line) {
+  for (unsigned char c : line)
+    if (c < 0x20 || c == 0x7f) return true;
+  return line.find("://") != std::string_view::npos;
+}
+
+// One line, whatever the text held: control characters escaped (a CR or LF from outside cannot
+// start a line of its own), and the user and password part of addresses left out.
+std::string cleanLine(std::string_view line) {
+  std::string out;
+  out.reserve(line.size() + 8);
+  for (size_t i = 0; i < line.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(line[i]);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c < 0x20 || c == 0x7f) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+    if (c == ':' && line.substr(i, 3) == "://") {
+      out += "//";
+      i += 2;
+      // The authority ends at the first '/', '?', '#' or white space; credentials end at its last '@'.
+      size_t end = i + 1;
+      while (end < line.size() && line[end] != '/' && line[end] != '?' && line[end] != '#' && line[end] != ' ') ++end;
+      const size_t at = line.substr(i + 1, end - i - 1).rfind('@');
+      if (at != std::string_view::npos) i += at + 1;
+    }
+  }
+  return out;
+}
 }  // namespace
 
-void logLine(std::string_view line) {
+void logLine(std::string_view raw) {
+  std::string cleaned;
+  std::string_view line = raw;
+  if (needsCleaning(raw)) line = cleaned = cleanLine(raw);
   LogState& s = state();
   std::lock_guard lock(s.mutex);
   if (s.stderrOn) {

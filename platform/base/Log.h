@@ -1,6 +1,8 @@
 #pragma once
 // Diagnostic lines (stderr, syslog when enabled, and an optional sink for
-// tests) and the localised-string lookup. Never log passwords or session tokens.
+// tests) and the localised-string lookup. Never log passwords or session tokens. A line is
+// written as one line whatever it holds: control characters are escaped ("\n", "\x1b") and
+// the user and password part of an address ("http://user:pw@host/") is left out.
 #include <fmt/format.h>
 
 #include <functional>

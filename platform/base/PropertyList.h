@@ -19,6 +19,10 @@ std::string toXmlPropertyList(const Value& value);
 bool writePropertyListFile(const Value& value, const std::string& path, unsigned mode = 0644);
 
 // Writes `bytes` to `path` atomically with the given mode; false (and a log line) on failure.
+// The temporary is "<path>.<pid>-XXXXXX"; each save first removes the temporaries of `path`
+// that earlier processes left behind (killed in the middle of a save).
 bool writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode);
+// Removes the temporaries of `path` whose writing process has ended (see writeFileAtomically).
+void removeStaleTemporaries(const std::string& path);
 
 }  // namespace base

@@ -35,6 +35,7 @@ bool UserDefaults::synchronizeStandard() {
 }
 
 UserDefaults::UserDefaults(std::string path) : path_(std::move(path)) {
+  removeStaleTemporaries(path_);
   std::optional<Value> stored = readPropertyListFile(path_);
   if (stored && stored->isDict()) {
     values_ = stored->asDict();

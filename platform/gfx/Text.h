@@ -51,5 +51,8 @@ float lineHeight(const Font& font);
 // ready by then, else at its first drawing after that (until then it loads what it needs
 // itself). Only the first call with fonts counts: it returns true.
 bool prepareText(std::vector<Font> fonts = {});
+// Waits for the helper that prepareText started, if any. The process calls it before it exits
+// (and an exit handler does so too), so that no helper is inside Pango while it ends.
+void finishTextPreparation();
 
 }  // namespace gfx

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -63,8 +64,21 @@ public:
     if (started_) return false;
     started_ = true;
     owner_ = std::this_thread::get_id();
-    std::thread([this, fonts = std::move(fonts)] { publish(load(fonts)); }).detach();
+    helper_ = std::thread([this, fonts = std::move(fonts)] { publish(load(fonts)); });
+    // The process waits for the helper before its exit handlers free what Pango reads. Handlers
+    // run in the reverse order of their registration, so this one runs before those of the
+    // libraries, which registered theirs when they were first used, before this call.
+    std::atexit([] { shared().finish(); });
     return true;
+  }
+
+  void finish() {
+    std::thread helper;
+    {
+      std::lock_guard lock(mutex_);
+      helper = std::move(helper_);
+    }
+    if (helper.joinable() && helper.get_id() != std::this_thread::get_id()) helper.join();
   }
 
   // The prepared map (a reference for the caller) when it is ready, or after waiting for it,
@@ -112,6 +126,7 @@ private:
   std::atomic<bool> taken_{false};
   bool started_ = false;
   std::thread::id owner_;
+  std::thread helper_;
   PangoFontMap* map_ = nullptr;
 };
 
@@ -189,6 +204,8 @@ bool prepareText(std::vector<Font> fonts) {
   }
   return PreparedFontMap::shared().start(std::move(fonts));
 }
+
+void finishTextPreparation() { PreparedFontMap::shared().finish(); }
 
 bool usePreparedFonts(bool wait) { return threadPango().adoptPreparedMap(wait, true); }
 

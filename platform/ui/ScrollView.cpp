@@ -89,6 +89,11 @@ void ScrollView::setContentSize(gfx::Size size) {
   if (size == contentSize_) return;
   contentSize_ = size;
   setNeedsDisplay();
+  // Content that shrank below a resting offset brings the offset back within it; a finger or a
+  // motion in progress settles by its own rules.
+  if (dragging_ || tracking_ || motion_ != Motion::None) return;
+  const gfx::Point mx = maxContentOffset();
+  if (offset_.x > mx.x || offset_.y > mx.y) setContentOffset({std::min(offset_.x, mx.x), std::min(offset_.y, mx.y)});
 }
 
 void ScrollView::setContentInset(gfx::EdgeInsets inset) {

@@ -43,6 +43,7 @@ public:
   void setContentOffset(gfx::Point offset, bool animated);
   gfx::Point presentationContentOffset() const;
   gfx::Size contentSize() const { return contentSize_; }
+  // At rest, an offset beyond the new content's end is brought back to it (didScroll follows).
   void setContentSize(gfx::Size size);
   gfx::EdgeInsets contentInset() const { return inset_; }
   void setContentInset(gfx::EdgeInsets inset);   // animatable with ui::animate

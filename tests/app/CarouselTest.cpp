@@ -110,3 +110,16 @@ TEST_F(Carousel, ATapHandsOverTheItemOfThatPage) {
   EXPECT_EQ(tapped[0]->title(), "广告 1");
   EXPECT_EQ(tapped[0], (*carousel->dmImgArray())[1]);
 }
+
+TEST_F(Carousel, FewerItemsKeepTheStripOnAPageThatExists) {
+  start(4);
+  for (int i = 0; i < 3; ++i) tick();
+  ASSERT_EQ(page(), 3);
+  ASSERT_EQ(offset(), 960);
+  start(2);
+  EXPECT_EQ(offset(), 320);   // the last page of the new strip, not blank space past it
+  EXPECT_EQ(page(), 1);
+  tick();                     // and the turn goes on from there
+  EXPECT_EQ(page(), 0);
+  EXPECT_EQ(offset(), 0);
+}

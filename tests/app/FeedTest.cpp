@@ -95,6 +95,19 @@ TEST_F(Feed, FirstPageFillsRowsAndCarouselHeader) {
   EXPECT_FALSE(centre()->shouldAutorotate());
 }
 
+TEST_F(Feed, AnAbsentViewCountShowsTheLabelWithoutANumber) {
+  launchWith({ScriptedAnswer::json(
+      R"({"status":1,"ad_data":[],"news_data":[{"id":"5","type":"0","title":"无计数","time":"t"},)"
+      R"({"id":"6","type":"0","title":"空值","time":"t","browsetimes":null}]})")});
+  auto cells = main->tableView()->visibleCells();
+  ASSERT_EQ(cells.size(), 2u);
+  for (const auto& cell : cells) {
+    auto row = std::dynamic_pointer_cast<TNMainTableViewCell>(cell);
+    ASSERT_TRUE(row && row->browsettimes);
+    EXPECT_EQ(row->browsettimes->text(), "浏览 : ");
+  }
+}
+
 TEST_F(Feed, AFailedPageIsSkippedAndShownAsAToast) {
   launchWith({ScriptedAnswer::json(feedAnswer(1, 3)), failure(), ScriptedAnswer::json(feedAnswer(7, 3))});
   pullPastEnd();

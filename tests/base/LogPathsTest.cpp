@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "TempDir.h"
 #include "base/Log.h"
@@ -16,6 +18,27 @@ TEST(Log, SinkCapturesFormattedLines) {
   base::setLogSink({});
   base::log("not captured");
   EXPECT_EQ((std::vector<std::string>{"loaded 500 items from 首页", "plain"}), lines);
+}
+
+TEST(Log, EachLineStaysOneLineAndAddressesLoseTheirCredentials) {
+  struct Case {
+    std::string in, out;
+  };
+  const std::vector<Case> cases = {
+      {"Failed to download : http://x/a\r\nFAKE line", "Failed to download : http://x/a\\r\\nFAKE line"},
+      {"tab\there, bell\x07, esc\x1b[31m, del\x7f", "tab\\there, bell\\x07, esc\\x1b[31m, del\\x7f"},
+      {"get http://user:secret@host:8080/p?q=a@b", "get http://host:8080/p?q=a@b"},
+      {"HTTPS://a@b@host and file:///etc/passwd", "HTTPS://host and file:///etc/passwd"},
+      {"ftp://u:p@h#frag, mail a@b.c, https://h/@x", "ftp://h#frag, mail a@b.c, https://h/@x"},
+      {"no address: 浏览 : 39 @ 12", "no address: 浏览 : 39 @ 12"},
+      {"ends with ://", "ends with ://"},
+  };
+  std::vector<std::string> lines;
+  base::setLogSink([&](std::string_view line) { lines.emplace_back(line); });
+  for (const Case& c : cases) base::logLine(c.in);
+  base::setLogSink({});
+  ASSERT_EQ(lines.size(), cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(lines[i], cases[i].out) << cases[i].in;
 }
 
 TEST(Paths, FoldersUnderTheHomeAreCreated) {

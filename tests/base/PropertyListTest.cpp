@@ -5,6 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "TempDir.h"
 #include "base/PropertyList.h"
@@ -84,4 +90,49 @@ TEST(PropertyList, AtomicFileWriteWithMode) {
   EXPECT_EQ(1, files);   // no temporary left behind
   EXPECT_FALSE(base::writePropertyListFile(sample(), dir.path() + "/missing/x.plist"));
   EXPECT_FALSE(base::readPropertyListFile(dir.path() + "/missing.plist"));
+}
+
+namespace {
+
+// A process id that has just ended (its child was reaped), so no process holds it.
+pid_t endedProcessId() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return child;
+}
+
+}  // namespace
+
+TEST(AtomicFile, ASaveRemovesTemporariesThatEndedProcessesLeftAndKeepsLiveOnes) {
+  TempDir dir;
+  const std::string path = dir.path() + "/Account.plist";
+  const std::string mine = fmt::format("Account.plist.{}-aB3dE9", getpid());
+  const std::string live = fmt::format("Account.plist.{}-aB3dE9", getppid());
+  const std::string ended = fmt::format("Account.plist.{}-Zz09aa", endedProcessId());
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"Account.plist.Q1w2E3", false},   // the older name, never made any more
+      {ended, false},
+      {mine, true},                      // this process may be saving it right now
+      {live, true},
+      {"Other.plist.Q1w2E3", true},      // another file's temporary
+      {"Account.plist.bak", true},       // not a temporary name
+      {"Account.plist.12-short", true},
+  };
+  for (const auto& [name, kept] : cases) std::ofstream(dir.path() + "/" + name) << "partial";
+
+  ASSERT_TRUE(base::writePropertyListFile(sample(), path, 0600));
+  for (const auto& [name, kept] : cases)
+    EXPECT_EQ(std::filesystem::exists(dir.path() + "/" + name), kept) << name;
+  // The save itself leaves only its file.
+  ASSERT_TRUE(base::readPropertyListFile(path));
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++files;
+  EXPECT_EQ(files, 1u + 5u);
+
+  // The same clean-up without a save, as a launch does it.
+  std::ofstream(dir.path() + "/" + ended) << "partial";
+  base::removeStaleTemporaries(path);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/" + ended));
 }

@@ -169,6 +169,33 @@ TEST_F(EarningsFixture, ReappearingAfterPagingStartsAgainFromPageOne) {
   EXPECT_TRUE(shown(profit_->loadMoreLabel) == false);
 }
 
+TEST_F(EarningsFixture, FirstPageAfterReopeningShowsFromTheTopOfTheShorterList) {
+  signIn();
+  enqueue(page(1, 10));
+  openDrawer();
+  waitForAnswers(1);
+  for (int p = 2; p <= 3; ++p) {
+    enqueue(page(p * 10 - 9, 10));
+    showRow(p * 10 - 10);
+    waitForAnswers(static_cast<size_t>(p));
+  }
+  scrollToEnd();   // shows the extra row, which asks for page 4
+  waitForAnswers(4);
+  auto table = profit_->_tableView;
+  ASSERT_GT(table->contentOffset().y, 1000);
+
+  closeDrawer();
+  enqueue(page(100, 10));
+  openDrawer();
+  waitForAnswers(5);
+  idle();
+  EXPECT_EQ(table->contentOffset().y, table->minContentOffset().y);
+  auto cells = table->visibleCells();
+  ASSERT_FALSE(cells.empty());
+  EXPECT_EQ(table->indexPathForCell(cells.front().get())->row, 0);
+  EXPECT_EQ(pageIds(), (std::vector<std::string>{"1", "2", "3", "4", "1"}));   // no page 2 asked by itself
+}
+
 TEST_F(EarningsFixture, FailedPageKeepsEntriesAndTotalsAndEndsPaging) {
   signIn();
   enqueue(page(1, 10, "12.5", "3"));

@@ -1,5 +1,9 @@
 #include <atomic>
 #include <filesystem>
+#include <fstream>
+
+#include <fmt/format.h>
+#include <unistd.h>
 
 #include "PicturesFixture.h"
 #include "base/RunLoop.h"
@@ -120,10 +124,15 @@ TEST_F(AsyncImageDownloaderTest, FailedDownloadsLeaveThePlaceholderAndLogTheAddr
   auto cut = answer(200, "image/jpeg", picture);
   cut.cutOffAfter = picture.size() / 2;
   service_.setFixedAnswer("/pictures/t/cut.jpg", cut);
-  const std::vector<std::string> urls = {
+  std::vector<std::string> urls = {
       "not a url",          "", "http://127.0.0.1:1/refused.jpg", urlOf("/pictures/t/missing.jpg"),
       urlOf("/pictures/t/text.jpg"), urlOf("/pictures/t/bomb.jpg"), urlOf("/pictures/t/gone.jpg"),
       urlOf("/pictures/t/cut.jpg")};
+  // A picture on this machine is never read through an address from an answer.
+  const auto local = std::filesystem::temp_directory_path() / fmt::format("taluno-local-{}.jpg", ::getpid());
+  std::ofstream(local, std::ios::binary) << picture;
+  urls.push_back("file://" + local.string());
+  urls.push_back("FILE://" + local.string());
 
   LogCapture log;
   std::vector<std::shared_ptr<ui::ImageView>> views;
@@ -141,6 +150,7 @@ TEST_F(AsyncImageDownloaderTest, FailedDownloadsLeaveThePlaceholderAndLogTheAddr
   for (size_t i = 0; i < urls.size(); ++i) EXPECT_EQ(views[i]->image(), placeholder_) << urls[i];
   EXPECT_EQ(cache_->memoryCount(), 0u);
   EXPECT_TRUE(filesIn(cache_->diskCachePath()).empty());
+  std::filesystem::remove(local);
 }
 
 TEST_F(AsyncImageDownloaderTest, TwoViewsAskingForOneNewPictureCauseTwoDownloads) {

@@ -6,6 +6,7 @@
 
 #include "base/DispatchQueue.h"
 #include "base/Log.h"
+#include "net/HttpUrl.h"
 
 namespace {
 
@@ -18,6 +19,12 @@ std::mutex& sharedLock() {
 std::shared_ptr<AsyncImageDownloader>& sharedSlot() {
   static auto* slot = new std::shared_ptr<AsyncImageDownloader>();
   return *slot;
+}
+
+// Picture addresses come from the service's answers: only web addresses are fetched, so an
+// answer cannot make the app read, show and cache a local file.
+bool isWebAddress(const std::string& url) {
+  return net::HttpUrl::hasScheme(url, "http://") || net::HttpUrl::hasScheme(url, "https://");
 }
 
 std::span<const uint8_t> bytesOf(const std::string& body) {
@@ -60,7 +67,7 @@ void AsyncImageDownloader::downloadImage(const Request& request) {
 
 void AsyncImageDownloader::download(const Request& request) {
   gfx::ImagePtr image;
-  if (!request.url.empty()) {
+  if (isWebAddress(request.url)) {
     const net::HttpResponse response = http_.get(request.url);
     // An error page is not the picture, even when its body happens to decode.
     const bool ok = response.transportOk() && response.status >= 200 && response.status < 300;

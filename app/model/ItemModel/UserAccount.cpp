@@ -40,6 +40,7 @@ UserAccount::UserAccount() { readFile(); }
 std::string UserAccount::savePath() { return base::paths::caches() + "/Account.plist"; }
 
 void UserAccount::readFile() {
+  base::removeStaleTemporaries(savePath());
   std::error_code error;
   if (!std::filesystem::exists(savePath(), error)) return;
   std::optional<base::Value> file = base::readPropertyListFile(savePath());
