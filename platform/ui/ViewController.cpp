@@ -154,3 +154,9 @@ void ViewController::touchesCancelled(const Touch& t) {
 }
 
 }  // namespace ui
+
+namespace ui {
+
+InterfaceOrientation ViewController::interfaceOrientation() const { return Application::shared().statusBarOrientation(); }
+
+}  // namespace ui
