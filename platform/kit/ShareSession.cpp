@@ -23,13 +23,11 @@ void ShareSession::start(Request request) {
     session->finish(ShareType{0}, ShareState::Fail, {}, {kShareErrorNotConnected, "no window to show the share sheet in"});
     return;
   }
-  session->self_ = session;
-  std::weak_ptr<ShareSession> weak = session;
-  auto sheet = std::make_shared<ShareSheet>(session->request_.targets, [weak](std::optional<ShareType> target) {
-    auto self = weak.lock();
-    if (!self) return;
-    if (target) self->picked(*target);
-    else self->finish(ShareType{0}, ShareState::Cancel, {}, {});
+  // The session lives in the callbacks of what shows it (the sheet, then the authorisation
+  // screen, then the delivery), so it ends with them when a window goes away mid-share.
+  auto sheet = std::make_shared<ShareSheet>(session->request_.targets, [session](std::optional<ShareType> target) {
+    if (target) session->picked(*target);
+    else session->finish(ShareType{0}, ShareState::Cancel, {}, {});
   });
   sheet->showIn(parent);
 }
@@ -50,10 +48,7 @@ void ShareSession::picked(ShareType target) {
     send(target);
     return;
   }
-  std::weak_ptr<ShareSession> weak = shared_from_this();
-  ShareAuthorisation::present(*window, target, request_.authOptions, [weak, target](bool granted) {
-    auto self = weak.lock();
-    if (!self) return;
+  ShareAuthorisation::present(*window, target, request_.authOptions, [self = shared_from_this(), target](bool granted) {
     if (granted) self->send(target);
     else self->finish(target, ShareState::Cancel, {}, {});
   });
@@ -78,7 +73,6 @@ void ShareSession::send(ShareType target) {
 }
 
 void ShareSession::finish(ShareType target, ShareState state, const ShareStatusInfo& status, const ShareError& error) {
-  auto keepAlive = std::move(self_);
   if (state == ShareState::Fail) base::log("ShareKit: share failed ({}): {}", error.errorCode, error.errorDescription);
   if (request_.statusBarTips && (state == ShareState::Success || state == ShareState::Fail)) {
     std::string name = ShareKit::targetName(target);

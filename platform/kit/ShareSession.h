@@ -2,7 +2,7 @@
 
 // One share from the sheet to the result callback (ShareKit::showShareActionSheet): the sheet,
 // the authorisation screen when the target needs it, the delivery into the outbox on a worker,
-// the status-bar tip and the result. It keeps itself alive until the result has run.
+// the status-bar tip and the result. The step under way keeps it alive.
 
 #include <memory>
 
@@ -36,7 +36,6 @@ private:
   void finish(ShareType target, ShareState state, const ShareStatusInfo& status, const ShareError& error);
 
   Request request_;
-  std::shared_ptr<ShareSession> self_;   // held from start until the result
 };
 
 }  // namespace kit
