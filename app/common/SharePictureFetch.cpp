@@ -8,6 +8,7 @@
 #include "base/Timer.h"
 #include "kit/ProgressHud.h"
 #include "net/HttpClient.h"
+#include "net/HttpUrl.h"
 #include "ui/Application.h"
 #include "ui/Window.h"
 
@@ -30,7 +31,8 @@ struct Pending {
 };
 
 gfx::ImagePtr download(const std::string& address) {
-  if (address.empty()) return nullptr;
+  // Only pictures of the web: an address from the service must not attach a file of this device.
+  if (!net::HttpUrl::hasScheme(address, "http://") && !net::HttpUrl::hasScheme(address, "https://")) return nullptr;
   net::HttpClient client;
   client.setTimeout(SharePictureFetch::kLimitSeconds);
   const net::HttpResponse response = client.get(address);

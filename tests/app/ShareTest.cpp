@@ -9,6 +9,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "BuildConfig.h"
 #include "base/Json.h"
 #include "base/Log.h"
 #include "base/Paths.h"
@@ -322,6 +323,8 @@ TEST_F(Share, BadInputGoesOutWithoutAPictureAndKeepsTheTextsIntact) {
   const Case cases[] = {
       {"empty address", "", "引号 \"双\" '单' \\ 反斜杠", kContent, 0},
       {"not an address", "not a url at all", "换行\n第二行\r\n第三行\t制表", "多行\n内容", 0},
+      {"a file of the device", "file://" + fs::absolute(config::kResourceDir).string() + "/images/iPhoneNavigationBarBG.png",
+       "t", "c", 0},
       {"404", picture("/missing.jpg"), "表情 😀👍🏽🇨🇳", "😀", 0},
       {"HTML page", picture("/html.jpg"), std::string(10000, 'x'), std::string(10000, 'y'), 0},
       {"picture bomb", picture("/bomb.png"), std::string(2500, 'z') + "汉字", "c", 0},
