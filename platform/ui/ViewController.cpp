@@ -153,10 +153,6 @@ void ViewController::touchesCancelled(const Touch& t) {
   if (view_ && view_->superviewPtr()) view_->superviewPtr()->touchesCancelled(t);
 }
 
-}  // namespace ui
-
-namespace ui {
-
 InterfaceOrientation ViewController::interfaceOrientation() const { return Application::shared().statusBarOrientation(); }
 
 }  // namespace ui
