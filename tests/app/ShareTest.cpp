@@ -277,13 +277,13 @@ TEST_F(Share, TheScreenKeepsDrawingUnderTheOverlayWhileASlowPictureLoads) {
   ScriptedAnswer slow;
   slow.contentType = "image/jpeg";
   slow.body = net::HttpClient().get(picture(path)).body;
-  slow.delayMs = 600;
+  slow.delayMs = 1000;
   service->setFixedAnswer(path, slow);
 
   auto began = std::chrono::steady_clock::now();
   TNCommon::showShareMainViewWithContent(kContent, "新闻标题 8", picture(path), article("8"), "非常好", {22, 23, 0});
   base::RunLoop::main().runFor(0.5);
-  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(400));   // the call did not wait
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(800));   // the call did not wait
   base::Value d = dump();
   EXPECT_TRUE(d["hud"].asBool());
   EXPECT_FALSE(sheet(d));
