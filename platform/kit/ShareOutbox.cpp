@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t kDigits = 6;
+constexpr int kLastNumber = 999999;
 
 // The highest NNNNNN of NNNNNN.json in `dir`, 0 when there is none.
 int highestNumber(const fs::path& dir) {
@@ -73,7 +74,10 @@ ShareOutbox::Delivery ShareOutbox::deliver(ShareType target, int scene, const Sh
   fs::create_directories(dir, ec);
   if (ec || !fs::is_directory(dir)) return failure(fmt::format("{}: {}", dir.string(), ec ? ec.message() : "not a folder"));
 
-  const std::string stem = fmt::format("{}/{:0{}}", dir.string(), highestNumber(dir) + 1, kDigits);
+  const int highest = highestNumber(dir);
+  // Past the last six-digit name the numbering would start again over old deliveries.
+  if (highest >= kLastNumber) return failure(fmt::format("{}: no number left after {}", dir.string(), highest));
+  const std::string stem = fmt::format("{}/{:0{}}", dir.string(), highest + 1, kDigits);
   bool withPicture = content.image && fs::is_regular_file(content.image->path, ec);
   if (withPicture) {
     std::string picture;

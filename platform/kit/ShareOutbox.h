@@ -6,6 +6,7 @@
 // content, defaultContent, url, description and image (the attachment's path, or null).
 // When the attachment's file exists, a copy of it is written first as NNNNNN.png. Files are
 // written atomically; deliveries are serialised, so two shares never get the same number.
+// After 999999.json the outbox takes no more (the delivery fails rather than overwrite).
 // Safe on any thread.
 
 #include <string>

@@ -288,6 +288,12 @@ TEST_F(ShareFlowTest, NumbersFollowTheHighestFileAlreadyThere) {
   EXPECT_TRUE(first.ok && second.ok);
   EXPECT_EQ(first.file, ShareOutbox::folder() + "/000042.json");
   EXPECT_EQ(second.file, ShareOutbox::folder() + "/000043.json");
+
+  std::ofstream(ShareOutbox::folder() + "/999999.json") << "{}";
+  ShareOutbox::Delivery full = ShareOutbox::deliver(ShareType::WeChatSession, 0, sample());
+  EXPECT_FALSE(full.ok);
+  EXPECT_EQ(full.error.errorCode, kShareErrorOutboxUnwritable);
+  EXPECT_FALSE(fs::exists(ShareOutbox::folder() + "/000001.json"));
 }
 
 }  // namespace
