@@ -114,6 +114,7 @@ void configurePlatform(const Options& options, bool manualClock) {
   device.setSystemVersion(options.systemVersion);
   device.setUserInterfaceIdiom(options.idiom == Options::Idiom::Pad ? ui::UserInterfaceIdiom::Pad
                                                                     : ui::UserInterfaceIdiom::Phone);
+  device.setOrientation(ui::InterfaceOrientation::Portrait);   // every run starts held upright
   gfx::Image::setResourceDirectory(config::kResourceDir);
   gfx::Image::setScreenScale(2);
   if (manualClock) base::RunLoop::main().setClock(std::make_shared<base::ManualClock>());

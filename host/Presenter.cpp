@@ -7,8 +7,19 @@
 
 #include <fmt/format.h>
 
+#include "ui/Device.h"
+
 namespace host {
 namespace {
+
+// An arrow key with a modifier turns the device: up upright, down upside down, left and
+// right to landscape that way.
+void turnDevice(SDL_Keycode k) {
+  using O = ui::InterfaceOrientation;
+  O to = k == SDLK_UP ? O::Portrait : k == SDLK_DOWN ? O::PortraitUpsideDown : k == SDLK_LEFT ? O::LandscapeLeft
+                                                       : O::LandscapeRight;
+  if (k == SDLK_UP || k == SDLK_DOWN || k == SDLK_LEFT || k == SDLK_RIGHT) ui::Device::current().setOrientation(to);
+}
 
 // SDL2 is opened at run time when a window is asked for: linked in, it maps some thirty
 // libraries (audio, Wayland, X11) into every start, headless runs and tests included.
@@ -148,6 +159,7 @@ bool Presenter::pollEvents(const PresenterInput& in) {
         if (k == SDLK_RETURN || k == SDLK_KP_ENTER) in.key(Key::Return);
         else if (k == SDLK_BACKSPACE) in.key(Key::Backspace);
         else if (k == SDLK_TAB) in.key(Key::Tab);
+        else if (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) turnDevice(k);
         break;
       }
       case SDL_WINDOWEVENT:

@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 
+#include "ui/InterfaceOrientation.h"
+
 namespace host {
 namespace {
 
@@ -17,7 +19,7 @@ struct Entry { const char* name; Kind kind; };
 constexpr Entry kCommands[] = {
     {"wait", Kind::Wait}, {"idle", Kind::Idle}, {"tap", Kind::Tap}, {"tapText", Kind::TapText},
     {"drag", Kind::Drag}, {"type", Kind::Type}, {"key", Kind::Key}, {"show", Kind::Show},
-    {"snapshot", Kind::Snapshot}, {"dump", Kind::Dump}, {"quit", Kind::Quit},
+    {"snapshot", Kind::Snapshot}, {"dump", Kind::Dump}, {"quit", Kind::Quit}, {"rotate", Kind::Rotate},
 };
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
@@ -150,6 +152,11 @@ bool parseArguments(ScriptCommand& cmd, std::string_view rest, LineParser& p) {
       if (!p.text(rest, cmd.text, "key name")) return false;
       if (cmd.text != "return" && cmd.text != "backspace" && cmd.text != "tab")
         return p.fail(fmt::format("unknown key '{}' (return, backspace or tab)", cmd.text));
+      return true;
+    case Kind::Rotate:
+      if (!p.text(rest, cmd.text, "orientation")) return false;
+      if (!ui::orientationNamed(cmd.text))
+        return p.fail(fmt::format("unknown orientation '{}' (portrait, left, right or upside-down)", cmd.text));
       return true;
     case Kind::Quit:
       if (!stripComment(rest).empty()) return p.fail("quit takes no argument");

@@ -7,6 +7,7 @@
 //   wait SECONDS            idle [TIMEOUT]          tap X Y          tapText TEXT
 //   drag X1 Y1 X2 Y2 [SECONDS] [hold]               type TEXT        key return|backspace|tab
 //   show CLASS              snapshot FILE.png       dump FILE.json   quit
+//   rotate portrait|left|right|upside-down          (turns the device)
 
 #include <string>
 #include <string_view>
@@ -17,7 +18,7 @@
 namespace host {
 
 struct ScriptCommand {
-  enum class Kind { Wait, Idle, Tap, TapText, Drag, Type, Key, Show, Snapshot, Dump, Quit };
+  enum class Kind { Wait, Idle, Tap, TapText, Drag, Type, Key, Show, Snapshot, Dump, Quit, Rotate };
   static constexpr double kDefaultDragSeconds = 0.3;
   static constexpr double kDefaultIdleTimeout = 10.0;
 
@@ -26,7 +27,7 @@ struct ScriptCommand {
   double seconds = 0;       // wait: time to advance; idle: real-time limit; drag: duration
   gfx::Point from, to;      // tap: from; drag: from -> to
   bool hold = false;        // drag: rest before lifting so nothing decelerates
-  std::string text;         // tapText, type, key name, show class, snapshot/dump file
+  std::string text;         // tapText, type, key name, show class, snapshot/dump file, orientation
 };
 
 struct Script {

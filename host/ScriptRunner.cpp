@@ -12,6 +12,7 @@
 #include "host/Snapshot.h"
 #include "host/StateDump.h"
 #include "kit/DrawerController.h"
+#include "ui/Device.h"
 #include "ui/NavigationController.h"
 #include "ui/ViewDump.h"
 #include "ui/Window.h"
@@ -124,6 +125,10 @@ bool ScriptRunner::execute(const ScriptCommand& cmd) {
       return writeSnapshot(*window_, scale_, cmd.text, &error) || fail(cmd, error);
     case Kind::Dump:
       return writeDump(*window_, scale_, cmd.text, &error) || fail(cmd, error);
+    case Kind::Rotate:
+      ui::Device::current().setOrientation(*ui::orientationNamed(cmd.text));
+      settle();
+      return true;
     case Kind::Quit:
       quit_ = true;
       return true;

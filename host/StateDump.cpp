@@ -13,6 +13,7 @@
 #include "kit/ProgressHud.h"
 #include "kit/Toast.h"
 #include "ui/AlertView.h"
+#include "ui/Application.h"
 #include "ui/Keyboard.h"
 #include "ui/NavigationController.h"
 #include "ui/ViewDump.h"
@@ -76,6 +77,7 @@ base::Value dumpState(const ui::Window& window, float scale) {
   d.set("time", base::RunLoop::main().now());
   d.set("screen", base::Value::Dict{{"width", window.bounds().width()}, {"height", window.bounds().height()},
                                     {"scale", scale}});
+  d.set("orientation", ui::orientationName(ui::Application::shared().statusBarOrientation()));
   d.set("drawer", drawerState(window));
   d.set("alerts", alertsState());
   base::Value::Array toasts;

@@ -4,7 +4,11 @@
 #include <map>
 #include <mutex>
 
+#include <fmt/format.h>
+
 #include "base/Log.h"
+#include "kit/ShareSession.h"
+#include "ui/View.h"
 
 namespace kit {
 namespace {
@@ -76,6 +80,38 @@ const ShareConnector* ShareKit::connectorFor(ShareType type) {
     if (std::find(targets.begin(), targets.end(), type) != targets.end()) return connector.get();
   }
   return nullptr;
+}
+
+ShareList ShareKit::getShareListWithType(ShareType type) { return {type}; }
+
+ShareAttachmentPtr ShareKit::imageWithPath(std::string path) {
+  return std::make_shared<const ShareAttachment>(ShareAttachment{std::move(path)});
+}
+
+ShareContent ShareKit::content(std::string content, std::string defaultContent, ShareAttachmentPtr image,
+                               std::string title, std::string url, std::string description, int mediaType) {
+  return {std::move(content), std::move(defaultContent), std::move(image), std::move(title),
+          std::move(url),     std::move(description),    mediaType};
+}
+
+AuthOptions ShareKit::authOptions(bool autoAuth, bool allowCallback, int authViewStyle,
+                                  std::weak_ptr<ShareViewDelegate> viewDelegate,
+                                  std::weak_ptr<ShareViewDelegate> managerViewDelegate) {
+  return {autoAuth, allowCallback, authViewStyle, std::move(viewDelegate), std::move(managerViewDelegate)};
+}
+
+void ShareKit::showShareActionSheet(const std::shared_ptr<ui::View>& container, const ShareList& shareList,
+                                    const ShareContent& content, bool statusBarTips, const AuthOptions& authOptions,
+                                    ShareResultHandler result) {
+  ShareSession::start({container, shareList, content, statusBarTips, authOptions, std::move(result)});
+}
+
+std::string ShareKit::targetName(ShareType type) {
+  switch (type) {
+    case ShareType::WeChatSession: return "微信好友";
+    case ShareType::WeChatTimeline: return "微信朋友圈";
+  }
+  return fmt::format("分享目标 {}", static_cast<int>(type));
 }
 
 void ShareKit::resetForTesting() {

@@ -4,16 +4,27 @@
 // platforms it shares to, each with the platform's application id and the connector class that
 // talks to it. The connector is made when the platform is connected and lives until the kit is
 // reset.
+//
+// Sharing: showShareActionSheet slides the sheet "分享到" up over the window with one button a
+// target and "取消". Picking a target that was never authorised in this application home
+// first shows the authorisation screen (with automatic authorisation on); then the share is
+// delivered into the outbox (ShareOutbox.h), the stand-in for the chat application, a
+// status-bar tip tells the outcome (when asked for), and the result callback runs once with
+// the end flag set. Everything is called on the main thread; the outbox is written on a worker.
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace kit {
+#include "kit/ShareContent.h"
+#include "kit/ShareViewDelegate.h"
 
-// Share targets, numbered as the kit numbers them.
-enum class ShareType : int { WeChatSession = 22, WeChatTimeline = 23 };
+namespace ui {
+class View;
+}
+
+namespace kit {
 
 class ShareConnector {
 public:
@@ -58,6 +69,24 @@ public:
   static void connectWeChatWithAppId(const std::string& appId, const ShareConnectorClass& connectorClass);
   // The connector serving a target, or null when its platform is not connected.
   static const ShareConnector* connectorFor(ShareType type);
+
+  // --- Composing and showing a share ---
+  // A list holding `type` alone; lists are joined in the order the sheet shows them.
+  static ShareList getShareListWithType(ShareType type);
+  static ShareAttachmentPtr imageWithPath(std::string path);
+  static ShareContent content(std::string content, std::string defaultContent, ShareAttachmentPtr image,
+                              std::string title, std::string url, std::string description, int mediaType);
+  // Where sheets show: null for the key window.
+  static std::shared_ptr<ui::View> container() { return nullptr; }
+  static AuthOptions authOptions(bool autoAuth, bool allowCallback, int authViewStyle,
+                                 std::weak_ptr<ShareViewDelegate> viewDelegate,
+                                 std::weak_ptr<ShareViewDelegate> managerViewDelegate);
+  // Shows the sheet over `container` (the key window when null). Share options are not offered.
+  static void showShareActionSheet(const std::shared_ptr<ui::View>& container, const ShareList& shareList,
+                                   const ShareContent& content, bool statusBarTips, const AuthOptions& authOptions,
+                                   ShareResultHandler result);
+  // The name a target goes by on the sheet and in tips: "微信好友", "微信朋友圈".
+  static std::string targetName(ShareType type);
 
   static void resetForTesting();
 };

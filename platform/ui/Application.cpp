@@ -38,6 +38,7 @@ void Application::resetForTesting() {
   openURL_ = nullptr;
   statusBarStyle_ = StatusBarStyle::Default;
   statusBarHidden_ = false;
+  statusBarOrientation_ = InterfaceOrientation::Portrait;
 }
 
 }  // namespace ui

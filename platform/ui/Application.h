@@ -9,6 +9,7 @@
 
 #include "base/Value.h"
 #include "gfx/Font.h"
+#include "ui/InterfaceOrientation.h"
 
 namespace ui {
 
@@ -49,6 +50,9 @@ public:
   void setStatusBarStyle(StatusBarStyle s) { statusBarStyle_ = s; }
   bool isStatusBarHidden() const { return statusBarHidden_; }
   void setStatusBarHidden(bool h) { statusBarHidden_ = h; }
+  // The interface's orientation; the key window changes it when its screens follow the device.
+  InterfaceOrientation statusBarOrientation() const { return statusBarOrientation_; }
+  void setStatusBarOrientation(InterfaceOrientation o) { statusBarOrientation_ = o; }
 
   // Hands the address to the host's handler; false when none is installed or it refuses.
   bool openURL(const std::string& url);
@@ -66,6 +70,7 @@ private:
   std::weak_ptr<Window> keyWindow_;
   StatusBarStyle statusBarStyle_ = StatusBarStyle::Default;
   bool statusBarHidden_ = false;
+  InterfaceOrientation statusBarOrientation_ = InterfaceOrientation::Portrait;
   std::function<bool(const std::string&)> openURL_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "base/NotificationCenter.h"
+
 namespace ui {
 
 Device& Device::current() {
@@ -10,5 +12,11 @@ Device& Device::current() {
 }
 
 double Device::systemVersionNumber() const { return std::strtod(systemVersion_.c_str(), nullptr); }
+
+void Device::setOrientation(InterfaceOrientation o) {
+  if (o == orientation_) return;
+  orientation_ = o;
+  base::NotificationCenter::defaultCenter().post(kDeviceOrientationDidChangeNotification);
+}
 
 }  // namespace ui

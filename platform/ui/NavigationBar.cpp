@@ -110,6 +110,10 @@ void NavigationBar::layoutSubviews() {
   if (titleView_) place(titleView_, (w - titleView_->frame().width()) / 2);
 }
 
+void NavigationBar::dumpFields(base::Value::Dict& node) const {
+  node.set("image", background_ ? base::Value(background_->name()) : base::Value());
+}
+
 void NavigationBar::draw(gfx::Canvas& canvas) {
   // The bar's background reaches up under the status bar.
   float top = std::max(0.0f, frame().y());

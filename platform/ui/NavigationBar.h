@@ -42,6 +42,8 @@ public:
   const std::shared_ptr<NavigationItem>& topItem() const { return item_; }
 
   void layoutSubviews() override;
+  // Adds "image": the background picture's name (null without one).
+  void dumpFields(base::Value::Dict& node) const override;
 
 protected:
   void draw(gfx::Canvas& canvas) override;

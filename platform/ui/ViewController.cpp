@@ -153,4 +153,6 @@ void ViewController::touchesCancelled(const Touch& t) {
   if (view_ && view_->superviewPtr()) view_->superviewPtr()->touchesCancelled(t);
 }
 
+InterfaceOrientation ViewController::interfaceOrientation() const { return Application::shared().statusBarOrientation(); }
+
 }  // namespace ui

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/InterfaceOrientation.h"
 #include "ui/InterfaceOwner.h"
 #include "ui/NavigationItem.h"
 #include "ui/View.h"
@@ -74,6 +75,12 @@ public:
 
   virtual bool shouldAutorotate() { return true; }
   virtual unsigned supportedInterfaceOrientations() { return InterfaceOrientationMask::AllButUpsideDown; }
+  // The interface's current orientation (the application's status-bar orientation).
+  InterfaceOrientation interfaceOrientation() const;
+  // The window tells the controller that decides rotation, and its visible children, when the
+  // interface turns: before the turn (with its duration) and after it.
+  virtual void willRotateToInterfaceOrientation(InterfaceOrientation to, double duration) {}
+  virtual void didRotateFromInterfaceOrientation(InterfaceOrientation from) {}
 
   // --- Appearance (containers drive these) ---
   void beginAppearanceTransition(bool appearing, bool animated);

@@ -43,6 +43,7 @@ void Window::makeKeyAndVisible() {
   Application::shared().setKeyWindow(self);
   if (visible_) return;
   visible_ = true;
+  observeDeviceOrientation();
   if (root_) {
     root_->beginAppearanceTransition(true, false);
     root_->endAppearanceTransition();

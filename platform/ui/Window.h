@@ -72,6 +72,21 @@ public:
   // Keeps overlays (keyboard, alerts) on top after something else was added.
   void didAddSubview(View& v) override;
 
+  // --- Screens over the root (a kit's full-window screens) and rotation (WindowRotation.cpp) ---
+  // Puts `vc`'s view over the window's content, sized to the window, with appearance calls;
+  // it then decides rotation and follows the device if it agrees.
+  void presentOverlayController(std::shared_ptr<ViewController> vc);
+  void dismissOverlayController(const ViewController* vc);
+  const std::vector<std::shared_ptr<ViewController>>& overlayControllers() const { return overlays_; }
+  // The screen that decides rotation: the front overlay, else the root.
+  std::shared_ptr<ViewController> rotationController() const;
+  // Follows the device (the key window does on its notification): when the deciding screen
+  // agrees to turn (shouldAutorotate and its supported orientations), it and its visible
+  // children hear will-rotate, the application's orientation changes, then did-rotate.
+  // Views keep their portrait layout and drawing.
+  void deviceOrientationDidChange();
+  static constexpr double kRotationDuration = 0.3;
+
 protected:
   void draw(gfx::Canvas& canvas) override;
 
@@ -91,7 +106,11 @@ private:
   void rememberFrame(const gfx::Surface& surface);
   void repaint(gfx::Surface& surface, std::vector<gfx::Rect> rects);
 
+  void observeDeviceOrientation();
+
   std::shared_ptr<ViewController> root_;
+  std::vector<std::shared_ptr<ViewController>> overlays_;
+  std::shared_ptr<int> orientationObserver_;
   bool visible_ = false;
   View* firstResponder_ = nullptr;
   std::shared_ptr<Keyboard> keyboard_;

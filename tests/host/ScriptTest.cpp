@@ -24,9 +24,10 @@ TEST(Script, ParsesEveryCommandWithCommentsAndBlankLines) {
       "show GalleryListScreen\n"
       "snapshot out/a b.png\n"
       "dump state.json # trailing\n"
+      "rotate upside-down\n"
       "   quit\r\n");
   ASSERT_TRUE(s.ok()) << s.errors.front();
-  ASSERT_EQ(s.commands.size(), 14u);
+  ASSERT_EQ(s.commands.size(), 15u);
   const auto& c = s.commands;
   EXPECT_EQ(c[0].kind, Kind::Wait);     EXPECT_DOUBLE_EQ(c[0].seconds, 1.5); EXPECT_EQ(c[0].line, 3);
   EXPECT_EQ(c[1].kind, Kind::Idle);     EXPECT_DOUBLE_EQ(c[1].seconds, ScriptCommand::kDefaultIdleTimeout);
@@ -42,7 +43,8 @@ TEST(Script, ParsesEveryCommandWithCommentsAndBlankLines) {
   EXPECT_EQ(c[10].kind, Kind::Show);    EXPECT_EQ(c[10].text, "GalleryListScreen");
   EXPECT_EQ(c[11].kind, Kind::Snapshot); EXPECT_EQ(c[11].text, "out/a b.png");
   EXPECT_EQ(c[12].kind, Kind::Dump);    EXPECT_EQ(c[12].text, "state.json");
-  EXPECT_EQ(c[13].kind, Kind::Quit);    EXPECT_EQ(c[13].line, 16);
+  EXPECT_EQ(c[13].kind, Kind::Rotate);  EXPECT_EQ(c[13].text, "upside-down");
+  EXPECT_EQ(c[14].kind, Kind::Quit);    EXPECT_EQ(c[14].line, 17);
 }
 
 TEST(Script, RejectsBadLinesWithTheirLineNumbers) {
@@ -58,6 +60,8 @@ TEST(Script, RejectsBadLinesWithTheirLineNumbers) {
       {"drag 1 2 3 4 hold 5", "number '5' after 'hold'"},
       {"drag 1 2 3 4 slow", "unknown drag option 'slow'"},
       {"key enter", "unknown key 'enter'"},
+      {"rotate sideways", "unknown orientation 'sideways'"},
+      {"rotate", "missing orientation"},
       {"type \"open", "unterminated"},
       {"type \"a\" b", "after the closing quote"},
       {"tapText   # only a comment", "missing text"},
