@@ -1,10 +1,13 @@
 #include "AccountFixture.h"
 
-#include <cstdio>
+#include <plist/plist.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include <fmt/format.h>
 
-#include "base/Json.h"
 #include "base/Paths.h"
 #include "kit/Toast.h"
 #include "model/ItemModel/UserAccount.h"
@@ -65,20 +68,64 @@ void AccountFixture::tap(const std::shared_ptr<ui::Control>& control) {
 
 std::vector<std::string> AccountFixture::toasts() { return kit::Toast::visibleTexts(); }
 
-base::Value AccountFixture::readPlist(const std::string& path) {
-  const std::string command = fmt::format(
-      "python3 -c 'import json, plistlib, sys; print(json.dumps(plistlib.load(open(sys.argv[1], \"rb\"))))' "
-      "'{}' 2>/dev/null",
-      path);
-  std::string out;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    ::pclose(pipe);
+namespace {
+
+// libplist's tree as a Value: dictionaries, arrays, texts, booleans and integers.
+base::Value toValue(plist_t node) {
+  switch (plist_get_node_type(node)) {
+    case PLIST_DICT: {
+      base::Value::Dict dict;
+      plist_dict_iter iter = nullptr;
+      plist_dict_new_iter(node, &iter);
+      for (;;) {
+        char* key = nullptr;
+        plist_t value = nullptr;
+        plist_dict_next_item(node, iter, &key, &value);
+        if (!key) break;
+        dict.set(key, toValue(value));
+        free(key);
+      }
+      free(iter);
+      return base::Value(std::move(dict));
+    }
+    case PLIST_ARRAY: {
+      base::Value::Array array;
+      for (uint32_t i = 0; i < plist_array_get_size(node); ++i) array.push_back(toValue(plist_array_get_item(node, i)));
+      return base::Value(std::move(array));
+    }
+    case PLIST_STRING: {
+      char* text = nullptr;
+      plist_get_string_val(node, &text);
+      base::Value value(std::string(text ? text : ""));
+      free(text);
+      return value;
+    }
+    case PLIST_BOOLEAN: {
+      uint8_t flag = 0;
+      plist_get_bool_val(node, &flag);
+      return base::Value(flag != 0);
+    }
+    case PLIST_UINT: {
+      uint64_t number = 0;
+      plist_get_uint_val(node, &number);
+      return base::Value(static_cast<int64_t>(number));
+    }
+    default: return base::Value("<other>");
   }
-  if (out.empty()) return {};
-  base::JsonResult parsed = base::parseJson(out);
-  return parsed.ok() ? parsed.value : base::Value();
+}
+
+}  // namespace
+
+base::Value AccountFixture::readPlist(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  plist_t root = nullptr;
+  plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
+  if (!root) return {};
+  base::Value value = toValue(root);
+  plist_free(root);
+  return value;
 }
 
 base::Value AccountFixture::accountFile() { return readPlist(UserAccount::savePath()); }

@@ -2,7 +2,7 @@
 // The whole app, headless on the manual clock against the in-process local service, with the
 // ways into the account screens: the left drawer, the user centre, the sign-in screen it
 // pushes, and the files the account ends up in, read back by an independent property-list
-// reader (python3's plistlib).
+// reader (libplist, not the platform's own codec).
 
 #include <memory>
 #include <string>
@@ -39,7 +39,7 @@ protected:
   static std::vector<std::string> toasts();
   void letToastsGo() { wait(3); }
 
-  // A property-list file as python3's plistlib reads it (null when it cannot be read).
+  // A property-list file as libplist reads it (null when it cannot be read).
   static base::Value readPlist(const std::string& path);
   static base::Value accountFile();
   static base::Value defaultsFile();
