@@ -149,6 +149,26 @@ TEST_F(LoginScreen, CountdownRunsOnTheMainLoopAndStopsWhenTheScreenLeaves) {
   EXPECT_FALSE(timer->isValid());
 }
 
+// Closing the drawer hides the screen without leaving its stack: the countdown pauses and goes
+// on when the drawer opens again, instead of leaving the button disabled for good.
+TEST_F(LoginScreen, CountdownPausesWhileTheDrawerIsClosed) {
+  openScreen();
+  login->emailField->setText("13912345678");
+  tap(login->getVerCodeBtn);
+  idle();
+  wait(10);
+  EXPECT_EQ(codeTitle(), "49");
+  drawer()->closeDrawerAnimated(false);
+  wait(20);
+  EXPECT_EQ(codeTitle(), "49");
+  openLeftDrawer();
+  wait(1);
+  EXPECT_EQ(codeTitle(), "48");
+  wait(48);
+  EXPECT_EQ(codeTitle(), "重新获取");
+  EXPECT_TRUE(login->getVerCodeBtn->isEnabled());
+}
+
 TEST_F(LoginScreen, NoCountdownAfterAFailedRequestOrAnAnswerThatComesAfterLeaving) {
   openScreen();
   login->emailField->setText("13912345678");
