@@ -80,12 +80,11 @@ void TNUserLoginViewController::placeTitle() {
   ui::NavigationItem ownBar;
   NavigationItemAddition::setTitle(ownBar, std::string(kTitle));
   titleLabel = std::dynamic_pointer_cast<ui::Label>(ownBar.titleView());
-  auto title = ownBar.titleView();
-  if (!navBgImg || !title) return;
-  navBgImg->addSubview(title);
-  ViewAddition::setCenterX(*title, ViewAddition::width(*navBgImg) / 2);
-  ViewAddition::setCenterY(*title, 20 + 44.0f / 2);
-  title->setAutoresizingMask(ui::Autoresizing::FlexibleLeftMargin | ui::Autoresizing::FlexibleRightMargin);
+  if (!navBgImg || !titleLabel) return;
+  navBgImg->addSubview(titleLabel);
+  ViewAddition::setCenterX(*titleLabel, ViewAddition::width(*navBgImg) / 2);
+  ViewAddition::setCenterY(*titleLabel, 20 + 44.0f / 2);
+  titleLabel->setAutoresizingMask(ui::Autoresizing::FlexibleLeftMargin | ui::Autoresizing::FlexibleRightMargin);
 }
 
 void TNUserLoginViewController::registerKeyBord() {
