@@ -14,6 +14,7 @@
 #include "gfx/Image.h"
 #include "gfx/Text.h"
 #include "gfx/Surface.h"
+#include "host/OpenedAddresses.h"
 #include "host/Presenter.h"
 #include "host/Script.h"
 #include "host/ScriptRunner.h"
@@ -118,10 +119,7 @@ void configurePlatform(const Options& options, bool manualClock) {
   gfx::Image::setResourceDirectory(config::kResourceDir);
   gfx::Image::setScreenScale(2);
   if (manualClock) base::RunLoop::main().setClock(std::make_shared<base::ManualClock>());
-  ui::Application::shared().setOpenURLHandler([](const std::string& url) {
-    base::log("openURL: {}", url);
-    return true;
-  });
+  installOpenURLHandler(!manualClock);   // a notice only in a window
 }
 
 int runApplication(const Options& options, const DelegateFactory& makeDelegate) {

@@ -9,6 +9,7 @@
 
 #include "base/Json.h"
 #include "base/RunLoop.h"
+#include "host/OpenedAddresses.h"
 #include "kit/DrawerController.h"
 #include "kit/ProgressHud.h"
 #include "kit/Toast.h"
@@ -87,6 +88,9 @@ base::Value dumpState(const ui::Window& window, float scale) {
   d.set("keyboard", keyboardState(window));
   d.set("firstResponder", firstResponderState(window));
   d.set("view", ui::dumpViewTree(window));
+  base::Value::Array opened;
+  for (const auto& address : openedAddresses()) opened.emplace_back(address);
+  d.set("opened", base::Value(std::move(opened)));
   return d;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // The automation dump: the whole visible state as one JSON object with the fields
-// time, screen, drawer, alerts, toasts, hud, keyboard, firstResponder and view.
+// time, screen, drawer, alerts, toasts, hud, keyboard, firstResponder, view and opened (the
+// addresses handed to the host's openURL so far).
 
 #include <memory>
 #include <string>

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "gfx/Canvas.h"
+#include "gfx/Color.h"
+#include "gfx/Font.h"
+#include "gfx/Text.h"
 
 namespace artwork {
 
@@ -18,5 +21,12 @@ struct Artwork {
 // Writes every picture at scale 1 and 2 ("name.png", "name@2x.png") into the folder named by
 // the only argument, printing each path; returns the process exit status.
 int writeAll(int argc, char** argv, const std::vector<Artwork>& artworks);
+
+// Drawing helpers for the generators.
+// One line of text, vertically centred in its box.
+gfx::TextStyle lineStyle(gfx::Font font, gfx::Color color, gfx::TextAlign align = gfx::TextAlign::Center);
+void fillCircle(gfx::Canvas& c, float cx, float cy, float radius, gfx::Color color);
+// Vertical gradient made of one-point bands (Canvas has no gradient brush).
+void fillGradient(gfx::Canvas& c, const gfx::Rect& r, gfx::Color top, gfx::Color bottom);
 
 }  // namespace artwork

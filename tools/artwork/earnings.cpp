@@ -35,29 +35,9 @@ const Color kAmber = Color::fromHex(0xE0A030);
 const Color kText = Color::fromHex(0xEDEDEF);
 const Color kMuted = Color::fromHex(0x8A8B90);
 
-gfx::TextStyle centred(gfx::Font font, Color color) {
-  gfx::TextStyle s;
-  s.font = std::move(font);
-  s.color = color;
-  s.align = gfx::TextAlign::Center;
-  s.numberOfLines = 1;
-  s.verticalAlign = gfx::VerticalAlign::Center;
-  return s;
-}
-
-void circle(Canvas& c, float cx, float cy, float radius, Color color) {
-  c.fillEllipse(Rect(cx - radius, cy - radius, radius * 2, radius * 2), color);
-}
-
-// Vertical gradient made of one-point bands (Canvas has no gradient brush).
-void gradient(Canvas& c, const Rect& r, Color top, Color bottom) {
-  int steps = static_cast<int>(r.height());
-  for (int i = 0; i < steps; ++i) {
-    float t = steps > 1 ? static_cast<float>(i) / static_cast<float>(steps - 1) : 0;
-    Color k{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t, top.b + (bottom.b - top.b) * t, 1};
-    c.fillRect(Rect(r.x(), r.y() + static_cast<float>(i), r.width(), 1.5f), k);
-  }
-}
+gfx::TextStyle centred(gfx::Font font, Color color) { return artwork::lineStyle(std::move(font), color); }
+constexpr auto circle = artwork::fillCircle;
+constexpr auto gradient = artwork::fillGradient;
 
 void coin(Canvas& c, float cx, float cy, float radius) {
   circle(c, cx + 2, cy + 3, radius, Color::black().withAlpha(0.35f));

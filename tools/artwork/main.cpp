@@ -30,25 +30,9 @@ const Color kText = Color::fromHex(0xEDEDEF);
 const Color kMuted = Color::fromHex(0x8A8B90);
 
 gfx::TextStyle style(gfx::Font font, Color color, gfx::TextAlign align = gfx::TextAlign::Center) {
-  gfx::TextStyle s;
-  s.font = std::move(font);
-  s.color = color;
-  s.align = align;
-  s.numberOfLines = 1;
-  s.verticalAlign = gfx::VerticalAlign::Center;
-  return s;
+  return artwork::lineStyle(std::move(font), color, align);
 }
-
-// Vertical gradient made of one-point bands (Canvas has no gradient brush).
-void gradient(Canvas& c, const Rect& r, Color top, Color bottom) {
-  int steps = static_cast<int>(r.height());
-  for (int i = 0; i < steps; ++i) {
-    float t = steps > 1 ? static_cast<float>(i) / static_cast<float>(steps - 1) : 0;
-    Color k{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t, top.b + (bottom.b - top.b) * t,
-            top.a + (bottom.a - top.a) * t};
-    c.fillRect(Rect(r.x(), r.y() + static_cast<float>(i), r.width(), 1.5f), k);
-  }
-}
+constexpr auto gradient = artwork::fillGradient;
 
 void circle(Canvas& c, float cx, float cy, float radius, Color color) {
   c.fillRoundedRect(Rect(cx - radius, cy - radius, radius * 2, radius * 2), radius, color);

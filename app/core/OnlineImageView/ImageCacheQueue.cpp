@@ -120,18 +120,21 @@ void ImageCacheQueue::cacheImageToDisk(const ImageCacheEntry& entry) {
   picturefile::write(path, data, picturefile::Mode::KeepExisting);
 }
 
-void ImageCacheQueue::clearCache() {
+bool ImageCacheQueue::clearCache() {
   clearMemoryCache();
-  clearDiskCache();
+  return clearDiskCache();
 }
 
 void ImageCacheQueue::clearMemoryCache() { memory_.clear(); }
 
-void ImageCacheQueue::clearDiskCache() {
+bool ImageCacheQueue::clearDiskCache() {
   std::unique_lock lock(diskMutex_);
-  std::error_code ec;
-  std::filesystem::remove_all(diskCachePath_, ec);
+  std::error_code removed;
+  std::filesystem::remove_all(diskCachePath_, removed);
   createFolder();
+  std::error_code checked;
+  const bool empty = std::filesystem::is_empty(diskCachePath_, checked);
+  return !removed && !checked && empty;
 }
 
 void ImageCacheQueue::setMemoryBudgetBytes(size_t bytes) { memory_.setBudgetBytes(bytes); }

@@ -42,9 +42,12 @@ public:
   void cacheImageToMemory(const ImageCacheEntry& entry);         // replaces the key's picture
   void cacheImageToDisk(const ImageCacheEntry& entry);           // JPEG at quality 0.5, first file wins
 
-  void clearCache();        // memory, then disk
+  // Memory, then disk; true when the picture folder is there and empty afterwards.
+  bool clearCache();
   void clearMemoryCache();
-  void clearDiskCache();    // the folder is removed and created again, empty
+  // The folder is removed and created again, empty. False when it could not be emptied (a file
+  // that may not be deleted) or not made again.
+  bool clearDiskCache();
 
   void setMemoryBudgetBytes(size_t bytes);   // evicts at once down to the new budget
   size_t memoryBudgetBytes() const;

@@ -1,0 +1,45 @@
+#include "OpenedAddresses.h"
+
+#include <mutex>
+
+#include "base/Log.h"
+#include "kit/Toast.h"
+#include "ui/Application.h"
+
+namespace host {
+namespace {
+
+std::mutex gMutex;
+std::vector<std::string>& list() {
+  static std::vector<std::string> addresses;
+  return addresses;
+}
+
+}  // namespace
+
+void installOpenURLHandler(bool notice) {
+  clearOpenedAddresses();
+  ui::Application::shared().setOpenURLHandler([notice](const std::string& url) {
+    base::log("openURL: {}", url);
+    recordOpenedAddress(url);
+    if (notice) kit::Toast::show("openURL: " + url);
+    return true;
+  });
+}
+
+void recordOpenedAddress(const std::string& address) {
+  std::lock_guard lock(gMutex);
+  list().push_back(address);
+}
+
+std::vector<std::string> openedAddresses() {
+  std::lock_guard lock(gMutex);
+  return list();
+}
+
+void clearOpenedAddresses() {
+  std::lock_guard lock(gMutex);
+  list().clear();
+}
+
+}  // namespace host
