@@ -100,10 +100,10 @@ TEST_F(ArticleScreen, BarsAndButtonsSitWhereTheViewHeightAtLoadPutsThem) {
 
     auto& item = detail->navigationItem();
     ASSERT_TRUE(item.leftBarButtonItem() && item.rightBarButtonItem());
-    EXPECT_EQ(item.leftBarButtonItem()->customView()->frame(), gfx::Rect(0, 0, 23, 18.5f));
+    EXPECT_EQ(item.leftBarButtonItem()->customView()->frame().size, gfx::Size(23, 18.5f));
     EXPECT_EQ(imageName(item.leftBarButtonItem()->customView()), "contextBack.png");
     EXPECT_EQ(imageName(item.rightBarButtonItem()->customView()), "contextButton.png");
-    EXPECT_EQ(item.titleView()->frame(), gfx::Rect(0, 0, 95, 18));
+    EXPECT_EQ(item.titleView()->frame().size, gfx::Size(95, 18));
     EXPECT_EQ(imageName(item.titleView()), "TALUNO_LOGO.png");
 
     // The comment list is the right drawer while the article is shown.

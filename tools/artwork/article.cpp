@@ -86,7 +86,7 @@ void signedOutBackground(Canvas& c) {
   c.fillRect(Rect(0, 0, 200, 568), Color::fromHex(0x18191D));
   circle(c, 100, 215, 78, kBlue.withAlpha(0.05f));
   circle(c, 100, 215, 58, kBlue.withAlpha(0.07f));
-  bubble(c, Rect(52, 176, 66, 44), 12, kPanel);
+  bubble(c, Rect(52, 176, 66, 44), 12, kLine);
   bubble(c, Rect(84, 204, 66, 44), 12, kBlue);
   for (float x : {103.0f, 117.0f, 131.0f}) circle(c, x, 226, 3, Color::white());
   c.drawText("登录后参与评论", Rect(0, 300, 200, 24), centred(gfx::Font::boldSystemFont(17), kText));
