@@ -62,7 +62,11 @@ TEST_F(ArticleScreen, TheAddressCarriesTheArticleIdAndTheReadingMode) {
     ASSERT_TRUE(detail);
     const std::string expected = base + "/newscontent.php?" + c.query;
     EXPECT_EQ(detail->detailUrl(), expected);
-    EXPECT_EQ(detail->webView->url(), expected);
+    auto fetched = service->lastRequestTo("newscontent.php");
+    ASSERT_TRUE(fetched);
+    EXPECT_EQ(fetched->rawPath + "?newsid=" + fetched->queryValue("newsid").value_or("?") + "&model=" +
+                  fetched->queryValue("model").value_or("?"),
+              "/app//newscontent.php?" + c.query);
     // Fixed at load: a later change of the mode changes neither the page nor the address.
     UserAccount::instance()->setModel(!c.model);
     EXPECT_EQ(detail->detailUrl(), expected);
@@ -218,6 +222,30 @@ TEST_F(ArticleScreen, BackOnTheFirstPageClosesTheDrawerThenLeaves) {
   EXPECT_EQ(openSide(), Side::None);
   EXPECT_EQ(centre()->viewControllers().size(), 1u);
   EXPECT_EQ(drawer->rightDrawerViewController(), app->profitViewController());
+}
+
+TEST_F(ArticleScreen, BackOnAPageReachedThroughALinkGoesBackInTheHistory) {
+  ScriptedAnswer first;
+  first.contentType = "text/html; charset=utf-8";
+  first.body = "<html><body><h1>第一页</h1><p><a href=\"/app//newscontent.php?newsid=2&amp;model=0\">下一篇</a></p>"
+               "</body></html>";
+  launchFeed();
+  service->enqueue("newscontent.php", first);
+  openRow(0);
+  ASSERT_NE(detail->webView->text().find("第一页"), std::string::npos);
+  script("tapText 下一篇\nidle 20\n");
+  ASSERT_TRUE(detail->webView->canGoBack());
+  const std::string linked = detail->webView->url();
+  EXPECT_NE(linked, detail->detailUrl());
+
+  detail->back();
+  idle();
+  EXPECT_EQ(detail->webView->url(), detail->detailUrl());
+  EXPECT_EQ(centre()->topViewController(), detail) << "the screen stays";
+  EXPECT_FALSE(detail->webView->canGoBack());
+  detail->back();
+  idle();
+  EXPECT_EQ(centre()->viewControllers().size(), 1u);
 }
 
 TEST_F(ArticleScreen, TheCommentButtonOpensTheDrawerSignedOutAndAfterTheReloadSignedIn) {
