@@ -49,11 +49,12 @@ void bubble(Canvas& c, const Rect& r, float radius, Color color) {
   c.fillPolygon({{x, y}, {x + r.width() * 0.2f, y}, {x - r.width() * 0.06f, y + r.height() * 0.32f}}, color);
 }
 
-// The comment bar's field: a dark rounded well that leaves the lower 6 points clear, so that
-// the 40-point picture laid 7 points into the 44-point bar shows the field in its middle.
+// The comment bar's field: a light well for the field's dark text, leaving the lower 8 points
+// clear, so that the 40-point picture laid 7 points into the 44-point bar shows the well in the
+// bar's middle. The field draws its text from its left edge: the well's corners stay small.
 void fieldBorder(Canvas& c) {
-  c.fillRoundedRect(Rect(0.5f, 0.5f, 229, 31), 6, kPanel);
-  c.strokeRoundedRect(Rect(0.5f, 0.5f, 229, 31), 6, 1, kLine);
+  c.fillRoundedRect(Rect(0, 0, 230, 30), 3, Color::fromHex(0xF2F2F4));
+  c.strokeRoundedRect(Rect(0.5f, 0.5f, 229, 29), 3, 1, Color::fromHex(0xB8B9BE));
 }
 
 // Comment: a bubble with three dots.
