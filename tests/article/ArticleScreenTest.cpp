@@ -222,6 +222,14 @@ TEST_F(ArticleScreen, BackOnTheFirstPageClosesTheDrawerThenLeaves) {
   EXPECT_EQ(openSide(), Side::None);
   EXPECT_EQ(centre()->viewControllers().size(), 1u);
   EXPECT_EQ(drawer->rightDrawerViewController(), app->profitViewController());
+
+  // The screen and its list end when they leave the stack and the drawer.
+  std::weak_ptr<TNDetailViewController> screen = detail;
+  std::weak_ptr<TNCommentViewController> list = detail->_comment;
+  detail.reset();
+  idle();
+  EXPECT_TRUE(screen.expired());
+  EXPECT_TRUE(list.expired());
 }
 
 TEST_F(ArticleScreen, BackOnAPageReachedThroughALinkGoesBackInTheHistory) {
