@@ -37,4 +37,18 @@ int writeAll(int argc, char** argv, const std::vector<Artwork>& artworks) {
   return failures == 0 ? 0 : 1;
 }
 
+gfx::TextStyle centred(gfx::Font font, gfx::Color color) {
+  gfx::TextStyle s;
+  s.font = std::move(font);
+  s.color = color;
+  s.align = gfx::TextAlign::Center;
+  s.numberOfLines = 1;
+  s.verticalAlign = gfx::VerticalAlign::Center;
+  return s;
+}
+
+void circle(gfx::Canvas& c, float cx, float cy, float radius, gfx::Color color) {
+  c.fillEllipse(gfx::Rect(cx - radius, cy - radius, radius * 2, radius * 2), color);
+}
+
 }  // namespace artwork

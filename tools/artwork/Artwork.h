@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "gfx/Canvas.h"
+#include "gfx/Color.h"
+#include "gfx/Font.h"
+#include "gfx/Text.h"
 
 namespace artwork {
 
@@ -18,5 +21,9 @@ struct Artwork {
 // Writes every picture at scale 1 and 2 ("name.png", "name@2x.png") into the folder named by
 // the only argument, printing each path; returns the process exit status.
 int writeAll(int argc, char** argv, const std::vector<Artwork>& artworks);
+
+// One line of text centred in its box, both ways.
+gfx::TextStyle centred(gfx::Font font, gfx::Color color);
+void circle(gfx::Canvas& c, float cx, float cy, float radius, gfx::Color color);
 
 }  // namespace artwork

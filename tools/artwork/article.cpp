@@ -20,6 +20,8 @@ using gfx::Point;
 using gfx::Rect;
 
 using artwork::Artwork;
+using artwork::centred;
+using artwork::circle;
 
 const Color kPanel = Color::fromHex(0x26272C);
 const Color kLine = Color::fromHex(0x4A4B52);
@@ -27,20 +29,6 @@ const Color kAccent = Color::fromHex(0xE5483A);
 const Color kBlue = Color::fromHex(0x6FA3D8);
 const Color kText = Color::fromHex(0xEDEDEF);
 const Color kMuted = Color::fromHex(0x8A8B90);
-
-gfx::TextStyle centred(gfx::Font font, Color color) {
-  gfx::TextStyle s;
-  s.font = std::move(font);
-  s.color = color;
-  s.align = gfx::TextAlign::Center;
-  s.numberOfLines = 1;
-  s.verticalAlign = gfx::VerticalAlign::Center;
-  return s;
-}
-
-void circle(Canvas& c, float cx, float cy, float radius, Color color) {
-  c.fillEllipse(Rect(cx - radius, cy - radius, radius * 2, radius * 2), color);
-}
 
 // A speech bubble with its tail at the lower left.
 void bubble(Canvas& c, const Rect& r, float radius, Color color) {

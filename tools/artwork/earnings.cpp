@@ -24,6 +24,8 @@ using gfx::Point;
 using gfx::Rect;
 
 using artwork::Artwork;
+using artwork::centred;
+using artwork::circle;
 
 const Color kPage = Color::fromHex(0x1B1C20);
 const Color kPanel = Color::fromHex(0x26272C);
@@ -34,20 +36,6 @@ const Color kGreen = Color::fromHex(0x12B83A);
 const Color kAmber = Color::fromHex(0xE0A030);
 const Color kText = Color::fromHex(0xEDEDEF);
 const Color kMuted = Color::fromHex(0x8A8B90);
-
-gfx::TextStyle centred(gfx::Font font, Color color) {
-  gfx::TextStyle s;
-  s.font = std::move(font);
-  s.color = color;
-  s.align = gfx::TextAlign::Center;
-  s.numberOfLines = 1;
-  s.verticalAlign = gfx::VerticalAlign::Center;
-  return s;
-}
-
-void circle(Canvas& c, float cx, float cy, float radius, Color color) {
-  c.fillEllipse(Rect(cx - radius, cy - radius, radius * 2, radius * 2), color);
-}
 
 // Vertical gradient made of one-point bands (Canvas has no gradient brush).
 void gradient(Canvas& c, const Rect& r, Color top, Color bottom) {
