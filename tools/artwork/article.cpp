@@ -7,10 +7,6 @@
 #include <vector>
 
 #include "Artwork.h"
-#include "gfx/Canvas.h"
-#include "gfx/Color.h"
-#include "gfx/Font.h"
-#include "gfx/Text.h"
 
 namespace {
 
@@ -19,16 +15,11 @@ using gfx::Color;
 using gfx::Point;
 using gfx::Rect;
 
-using artwork::Artwork;
-using artwork::centred;
-using artwork::circle;
+using namespace artwork;
 
-const Color kPanel = Color::fromHex(0x26272C);
 const Color kLine = Color::fromHex(0x4A4B52);
 const Color kAccent = Color::fromHex(0xE5483A);
 const Color kBlue = Color::fromHex(0x6FA3D8);
-const Color kText = Color::fromHex(0xEDEDEF);
-const Color kMuted = Color::fromHex(0x8A8B90);
 
 // A speech bubble with its tail at the lower left.
 void bubble(Canvas& c, const Rect& r, float radius, Color color) {
