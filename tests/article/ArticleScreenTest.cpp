@@ -360,3 +360,33 @@ TEST_F(ArticleScreen, SendingFromTheBar) {
   }
   TNBaseRequestManager::setRequestTimeout(timeout);
 }
+
+TEST_F(ArticleScreen, AReaderScrollsTheBarsAwayAndBackAndPostsThroughTheScript) {
+  launchFeed();
+  signIn();
+  enqueueList(listAnswer(1));
+  script("tap 160 320\nwait 1\nidle 20\n");
+  detail = std::dynamic_pointer_cast<TNDetailViewController>(centre()->topViewController());
+  ASSERT_TRUE(detail);
+  ASSERT_FALSE(detail->webView->text().empty());
+
+  script("drag 160 450 160 250 0.4 hold\nwait 1\nidle\n");
+  EXPECT_TRUE(barsHidden());
+  EXPECT_EQ(barY(), 568);
+  script("drag 160 250 160 450 0.4 hold\nwait 1\nidle\n");
+  EXPECT_FALSE(barsHidden());
+  EXPECT_EQ(barY(), 524);
+
+  enqueuePost(R"({"status": 1, "result": "评论成功"})");
+  enqueueList(listAnswer(2));
+  script("tap 100 546\ntype 好文章\nwait 1\n");
+  EXPECT_EQ(barY(), 568 - 216 - 44);
+  script("tap 260 330\nidle 20\nwait 1\nidle\n");
+  ASSERT_EQ(service->requestCount("comment.php"), 1u);
+  EXPECT_EQ(service->lastRequestTo("comment.php")->field("comment"), "好文章");
+  EXPECT_EQ(notices(), std::vector<std::string>{"评论成功"});
+  EXPECT_EQ(dump()["drawer"]["open"].asString(), "right");
+  EXPECT_EQ(dump()["drawer"]["right"][0].asString(), "TNCommentViewController");
+  EXPECT_EQ(detail->_comment->commentArray().size(), 2u);
+  EXPECT_EQ(barY(), 524);
+}
