@@ -166,6 +166,15 @@ TEST_F(ArticleScreen, ADecelerationEndingAtMinusTwentyShowsTheBars) {
     bool hiddenBefore;
     bool hiddenAfter;
   };
+  // Both slides take 0.2 s.
+  detail->hideSendView();
+  script("wait 0.1\n");
+  const float midway = detail->_sendView->presentationFrameInWindow().y();
+  EXPECT_GT(midway, 504);
+  EXPECT_LT(midway, 568);
+  script("wait 0.11\n");
+  EXPECT_EQ(detail->_sendView->presentationFrameInWindow().y(), 568);
+
   const Case cases[] = {{-20.0f, true, false}, {-20.0f, false, false}, {-19.5f, true, true}, {0, true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(fmt::format("offset {} hidden {}", c.offset, c.hiddenBefore));
@@ -179,6 +188,27 @@ TEST_F(ArticleScreen, ADecelerationEndingAtMinusTwentyShowsTheBars) {
     EXPECT_EQ(barsHidden(), c.hiddenAfter);
     EXPECT_EQ(barY(), c.hiddenAfter ? 568 : 524);
   }
+}
+
+TEST_F(ArticleScreen, EachAppearanceMakesItsListTheDrawerAndLoadsItQuietly) {
+  launchFeed();
+  signIn();
+  enqueueList(listAnswer(1));
+  enqueueList(listAnswer(3));
+  openRow(1);
+  auto list = detail->_comment;
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->commentArray().size(), 1u);
+  drawer->setRightDrawerViewController(app->profitViewController());
+
+  centre()->pushViewController(std::make_shared<TNRootViewController>(), false);
+  centre()->popViewController(false);
+  idle();
+  EXPECT_EQ(detail->_comment, list) << "created once";
+  EXPECT_EQ(drawer->rightDrawerViewController(), list);
+  EXPECT_EQ(service->requestCount("commentlist.php"), 2u);
+  EXPECT_EQ(list->commentArray().size(), 3u);
+  EXPECT_EQ(openSide(), Side::None) << "a quiet load never opens the drawer";
 }
 
 TEST_F(ArticleScreen, TheKeyboardOfAnyFieldCarriesTheBar) {
