@@ -43,8 +43,9 @@ Size measureText(std::string_view text, const Font& font, Size constraint, LineB
 // Height of one line of `font` holding Latin and CJK text, rounded up.
 float lineHeight(const Font& font);
 
-// Vertical metrics (exact) of that line: the baseline's distance from its top, the rest below
-// it, and the height of a lower-case x above the baseline.
+// Vertical metrics (exact) of a line of `font`'s primary face (the first of its families with
+// Latin letters): the baseline's distance from the line's top, the rest below it, and the
+// height of a lower-case x above the baseline.
 struct FontMetrics {
   float ascent = 0;
   float descent = 0;

@@ -9,7 +9,10 @@ namespace gfx {
 
 namespace {
 
-constexpr std::string_view kProbe = "Xg\xE6\x96\x87";   // a letter, a descender, an ideograph
+// A capital and a descender: shaped by the first family that has Latin letters, whose metrics
+// set the line (as browsers take the primary font's); ideographs from a fallback face sit on
+// its baseline.
+constexpr std::string_view kProbe = "Xg";
 
 bool isHtmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 

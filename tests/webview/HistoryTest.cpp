@@ -7,9 +7,10 @@ namespace webview_test {
 namespace {
 
 TEST_F(WebViewTest, LinkLinkBackBackRestoresAddressesAndOffsets) {
-  std::string first = serveFixture("/web/h/history1.html", "history1.html");
-  std::string second = serveFixture("/web/h/history2.html", "history2.html");
-  std::string third = serveFixture("/web/h/deeper/history3.html", "history3.html");
+  std::string first = serve("/web/h/history1.html", longPage("First", "to the second page", "history2.html"));
+  std::string second =
+      serve("/web/h/history2.html", longPage("Second", "to the third page", "deeper/history3.html?from=2"));
+  std::string third = serve("/web/h/deeper/history3.html", longPage("Third", "", ""));
   ASSERT_TRUE(load(first));
   auto scroll = web_->scrollView();
   scroll->setContentOffset({0, 120});
@@ -38,7 +39,7 @@ TEST_F(WebViewTest, LinkLinkBackBackRestoresAddressesAndOffsets) {
 }
 
 TEST_F(WebViewTest, AFailedOrRefusedLinkLeavesTheHistoryAlone) {
-  std::string first = serveFixture("/web/h/history1.html", "history1.html");
+  std::string first = serve("/web/h/history1.html", longPage("First", "to the second page", "history2.html"));
   serve("/web/h/history2.html", "", "text/html", 404);
   ASSERT_TRUE(load(first));
   ASSERT_TRUE(tapLink("to the second page"));

@@ -84,6 +84,19 @@ TEST_F(WebViewTest, DumpShowsAddressStateAndCollapsedText) {
   EXPECT_GT(web_->scrollView()->contentSize().height, 100);
 }
 
+TEST_F(WebViewTest, LaysOutAgainWhenTheWidthChanges) {
+  std::string url = serve("/web/long.html", longPage("Long", "", ""));
+  ASSERT_TRUE(load(url));
+  gfx::Size wide = web_->scrollView()->contentSize();
+  EXPECT_EQ(wide.width, 320);
+  web_->setFrame({0, 0, 200, 568});
+  gfx::Size narrow = web_->scrollView()->contentSize();
+  EXPECT_EQ(narrow.width, 200);
+  EXPECT_GT(narrow.height, wide.height * 1.3f);
+  web_->setFrame({0, 0, 320, 568});
+  EXPECT_EQ(web_->scrollView()->contentSize(), wide);
+}
+
 TEST_F(WebViewTest, LoadHtmlStringResolvesAgainstItsBase) {
   servePicture("/web/pics/a.png", 40, 30, 0xff0000ff);
   web_->loadHTMLString("<p>given <img src=\"pics/a.png\"></p>", urlOf("/web/index.html"));

@@ -18,6 +18,16 @@ std::string fixture(const std::string& name) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+std::string longPage(const std::string& title, const std::string& linkText, const std::string& href) {
+  std::string body = fmt::format("<h1>{}</h1>\n", title);
+  for (int i = 0; i < 30; ++i) {
+    body += fmt::format("<p>Paragraph {}: the quick brown fox jumps over the lazy dog, "
+                        "\xE6\x95\x8F\xE6\x8D\xB7\xE7\x9A\x84\xE7\x8B\x90\xE7\x8B\xB8\xE3\x80\x82</p>\n", i);
+    if (i == 2 && !linkText.empty()) body += fmt::format("<p><a href=\"{}\">{}</a></p>\n", href, linkText);
+  }
+  return fmt::format("<!DOCTYPE html><html><head><title>{}</title></head><body>{}</body></html>", title, body);
+}
+
 bool RecordingDelegate::shouldStartLoad(ui::WebView&, const std::string& url, ui::WebNavigationType kind) {
   const char* name = kind == ui::WebNavigationType::LinkClicked ? "link"
                      : kind == ui::WebNavigationType::BackForward ? "back"

@@ -17,6 +17,8 @@
 namespace webview_test {
 
 std::string fixture(const std::string& name);   // the file's bytes
+// A page of 30 paragraphs with a link after the third ("" for none), about 2,000 points long.
+std::string longPage(const std::string& title, const std::string& linkText, const std::string& href);
 
 // Writes down each call as a line: "should <url> link|back|other", "start", "finish",
 // "fail <code> <httpStatus>".

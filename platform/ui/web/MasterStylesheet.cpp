@@ -6,7 +6,7 @@ const char* masterStylesheet() {
   return R"CSS(
 html { display: block; position: relative; color: #000000; background-color: #ffffff; }
 head, script, style, title, meta, link, base, template, noscript, datalist, param, [hidden] { display: none; }
-body { display: block; margin: 8px; font-family: sans-serif; font-size: 16px; line-height: normal; }
+body { display: block; margin: 8px; }
 
 address, article, aside, div, footer, header, hgroup, main, nav, section, figure, figcaption,
 details, summary, dialog, form, fieldset, legend, center, dl, dd, dt, hr, menu, dir, ol, ul, li,

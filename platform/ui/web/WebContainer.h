@@ -5,7 +5,8 @@
 // pictures from WebPictures. Used by one thread at a time: the page is built and first laid out
 // on a worker, then handed to the main thread.
 //
-// Choices: CSS px are our points; 1pt = 4/3 px; the default font is 16 px sans-serif. Italic
+// Choices: CSS px are our points; 1pt = 4/3 px; the default font is 16 px serif, as browsers
+// have it (CJK text comes from the CJK face whatever the family). Italic
 // is drawn upright (our fonts have two weights, no italic). Background pictures are drawn once
 // at their place, not tiled. External style sheets are not fetched: pages show with their own
 // <style> blocks and the master sheet. Words longer than kMaxWordBytes are cut (a 200,000-letter
@@ -57,7 +58,7 @@ public:
                  const litehtml::position& pos) override;
   int pt_to_px(int pt) const override;
   int get_default_font_size() const override { return 16; }
-  const char* get_default_font_name() const override { return "sans-serif"; }
+  const char* get_default_font_name() const override { return "serif"; }
   void draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) override;
   void load_image(const char* src, const char* baseurl, bool redraw_on_ready) override;
   void get_image_size(const char* src, const char* baseurl, litehtml::size& sz) override;
