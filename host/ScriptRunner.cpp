@@ -103,9 +103,9 @@ bool ScriptRunner::execute(const ScriptCommand& cmd) {
       tap(cmd.from);
       return true;
     case Kind::TapText: {
-      ui::View* v = ui::findViewShowingText(*window_, cmd.text);
-      if (!v) return fail(cmd, fmt::format("no visible view shows '{}'", cmd.text));
-      tap(v->presentationFrameInWindow().center());
+      auto place = ui::findTextPlace(*window_, cmd.text);
+      if (!place) return fail(cmd, fmt::format("no visible view shows '{}'", cmd.text));
+      tap(place->frameInWindow.center());
       return true;
     }
     case Kind::Drag:

@@ -4,6 +4,7 @@
 #include "GalleryListScreen.h"
 #include "GalleryMenuScreen.h"
 #include "GalleryScreen.h"
+#include "GalleryWebScreen.h"
 #include "host/ScreenRegistry.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
@@ -22,6 +23,7 @@ bool GalleryDelegate::didFinishLaunchingWithOptions(ui::Application& app, const 
   auto& screens = ScreenRegistry::shared();
   screens.add("GalleryListScreen", [] { return std::make_shared<GalleryListScreen>(); });
   screens.add("GalleryInfoScreen", [] { return std::make_shared<GalleryInfoScreen>(); });
+  screens.add("GalleryWebScreen", [] { return std::make_shared<GalleryWebScreen>(); });
   window_->setRootViewController(drawer_);
   window_->makeKeyAndVisible();
   return true;

@@ -56,6 +56,8 @@ public:
   // Text laid out in `box` (wrapped at its width, lines that fit its height), drawn with the
   // style's colour, alignment and shadow; the box clips it.
   void drawText(std::string_view text, const Rect& box, const TextStyle& style, float alpha = 1.0f);
+  // One unwrapped line whose baseline starts at `baseline` (fontMetrics tells where that is).
+  void drawTextLine(std::string_view text, Point baseline, const Font& font, const Color& color);
 
   // Everything painted until endLayer() is composited once with `alpha` (group opacity).
   void beginLayer(float alpha);

@@ -92,4 +92,14 @@ void Canvas::drawText(std::string_view text, const Rect& box, const TextStyle& s
   cairo_restore(cr_);
 }
 
+void Canvas::drawTextLine(std::string_view text, Point baseline, const Font& font, const Color& color) {
+  if (text.empty() || color.isClear() || !std::isfinite(baseline.x) || !std::isfinite(baseline.y)) return;
+  usePreparedFonts();
+  TextLayoutResult laid = layOutText({text, font, 0, 0, 1, LineBreak::Clip, TextAlign::Left});
+  float ascent = static_cast<float>(pango_layout_get_baseline(laid.layout)) / PANGO_SCALE;
+  cairo_move_to(cr_, baseline.x, baseline.y - ascent);
+  setColor(color);
+  pango_cairo_show_layout(cr_, laid.layout);
+}
+
 }  // namespace gfx

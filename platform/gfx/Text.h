@@ -43,6 +43,29 @@ Size measureText(std::string_view text, const Font& font, Size constraint, LineB
 // Height of one line of `font` holding Latin and CJK text, rounded up.
 float lineHeight(const Font& font);
 
+// Vertical metrics (exact) of a line of `font`'s primary face (the first of its families with
+// Latin letters): the baseline's distance from the line's top, the rest below it, and the
+// height of a lower-case x above the baseline.
+struct FontMetrics {
+  float ascent = 0;
+  float descent = 0;
+  float height = 0;
+  float xHeight = 0;
+};
+FontMetrics fontMetrics(const Font& font);
+
+// The exact advance of `text` shaped as one unwrapped line.
+float textWidth(std::string_view text, const Font& font);
+
+// `text` (UTF-8) cut where Pango's line-breaking rules (UAX #14 with its CJK tailoring) allow a
+// line to break: pieces of text, and the white-space characters (space, tab, CR, LF, FF) one
+// piece each. A piece longer than maxPieceBytes is cut further at character boundaries.
+struct TextPiece {
+  std::string_view text;
+  bool space = false;
+};
+std::vector<TextPiece> breakText(std::string_view text, size_t maxPieceBytes);
+
 // Gets text ready early at start-up, so that this work overlaps other start-up work instead of
 // holding up the first text measured or drawn. Without fonts, sets up the calling thread's text
 // layout, which starts reading the font configuration on a helper thread. With the fonts of the

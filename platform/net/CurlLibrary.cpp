@@ -37,7 +37,9 @@ const CurlApi* open() {
                   take(library, "curl_easy_cleanup", api.easy_cleanup) &&
                   take(library, "curl_easy_strerror", api.easy_strerror) &&
                   take(library, "curl_slist_append", api.slist_append) &&
-                  take(library, "curl_slist_free_all", api.slist_free_all);
+                  take(library, "curl_slist_free_all", api.slist_free_all) && take(library, "curl_url", api.url) &&
+                  take(library, "curl_url_cleanup", api.url_cleanup) && take(library, "curl_url_set", api.url_set) &&
+                  take(library, "curl_url_get", api.url_get) && take(library, "curl_free", api.free);
   if (!complete) {
     base::log("HttpClient: {} lacks an entry point the client needs", TALUNO_CURL_SONAME);
     return nullptr;

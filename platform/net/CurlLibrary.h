@@ -19,6 +19,11 @@ struct CurlApi {
   const char* (*easy_strerror)(CURLcode code);
   curl_slist* (*slist_append)(curl_slist* list, const char* text);
   void (*slist_free_all)(curl_slist* list);
+  CURLU* (*url)();
+  void (*url_cleanup)(CURLU* handle);
+  CURLUcode (*url_set)(CURLU* handle, CURLUPart part, const char* content, unsigned int flags);
+  CURLUcode (*url_get)(CURLU* handle, CURLUPart part, char** content, unsigned int flags);
+  void (*free)(void* pointer);
 };
 
 // Starts opening and initialising the library on a thread of its own; later calls do nothing.

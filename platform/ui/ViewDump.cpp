@@ -4,6 +4,7 @@
 #include "ui/Label.h"
 #include "ui/TextField.h"
 #include "ui/View.h"
+#include "ui/WebView.h"
 
 namespace ui {
 
@@ -36,20 +37,33 @@ const std::string* shownText(const View& v) {
   return nullptr;
 }
 
-View* search(View& v, const std::string& text) {
-  if (v.isHidden() || v.presentationAlpha() <= 0.01f) return nullptr;
+std::optional<TextPlace> search(View& v, const std::string& text) {
+  if (v.isHidden() || v.presentationAlpha() <= 0.01f) return std::nullopt;
   const auto& subs = v.subviews();
   for (auto it = subs.rbegin(); it != subs.rend(); ++it)
-    if (View* found = search(**it, text)) return found;
-  if (auto* b = dynamic_cast<Button*>(&v); b && b->currentTitle() == text) return b;
-  if (const std::string* t = shownText(v); t && *t == text) return &v;
-  return nullptr;
+    if (auto found = search(**it, text)) return found;
+  if (auto* w = dynamic_cast<WebView*>(&v)) {
+    if (auto link = w->linkTextRect(text)) {
+      gfx::Rect frame = w->presentationFrameInWindow();
+      return TextPlace{w, link->offsetBy(frame.x(), frame.y())};
+    }
+  }
+  bool shows = false;
+  if (auto* b = dynamic_cast<Button*>(&v); b && b->currentTitle() == text) shows = true;
+  if (const std::string* t = shownText(v); t && *t == text) shows = true;
+  if (shows) return TextPlace{&v, v.presentationFrameInWindow()};
+  return std::nullopt;
 }
 
 }  // namespace
 
 base::Value dumpViewTree(const View& root) { return dumpNode(root, {}); }
 
-View* findViewShowingText(View& root, const std::string& text) { return search(root, text); }
+View* findViewShowingText(View& root, const std::string& text) {
+  auto place = search(root, text);
+  return place ? place->view : nullptr;
+}
+
+std::optional<TextPlace> findTextPlace(View& root, const std::string& text) { return search(root, text); }
 
 }  // namespace ui

@@ -8,9 +8,11 @@
 // "currentPage", "numberOfPages", "contentOffset", "contentSize", "contentInset", ...) and
 // "subviews" (back to front).
 
+#include <optional>
 #include <string>
 
 #include "base/Value.h"
+#include "gfx/Geometry.h"
 
 namespace ui {
 
@@ -21,5 +23,13 @@ base::Value dumpViewTree(const View& root);
 // The front-most view on screen (not hidden, not transparent, nor inside such a view) whose
 // shown text (label text, button title, field text) equals `text`; nullptr if none.
 View* findViewShowingText(View& root, const std::string& text);
+
+// Where `text` shows, in window points: the frame of the view findViewShowingText finds, or the
+// first line of a link with that text inside a web view on screen (the web view is the view).
+struct TextPlace {
+  View* view = nullptr;
+  gfx::Rect frameInWindow;
+};
+std::optional<TextPlace> findTextPlace(View& root, const std::string& text);
 
 }  // namespace ui

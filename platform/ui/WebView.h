@@ -13,8 +13,15 @@
 // Delegate calls come on the main thread: shouldStartLoad (may refuse), then didStartLoad, then
 // exactly one of didFinishLoad or didFailLoad for each load that started. A new load cancels
 // the one in flight (which then ends in didFailLoad with WebError::Cancelled).
+//
+// Choices: a failed load keeps the page shown (nothing for a first load) and url() goes back to
+// that page's address; only link taps put a page on the history (loadRequest and
+// loadHTMLString do not), and only once the new page has loaded; goBack fetches the page again.
+// The page is decoded, parsed and first laid out on a worker (PageBuilder); later layouts (a new
+// width, arrived pictures) run on the main thread. Internals live in ui/web/.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +30,10 @@
 namespace ui {
 
 class WebView;
+namespace web {
+struct LoadPlan;
+class WebDocument;
+}  // namespace web
 
 enum class WebNavigationType { LinkClicked, BackForward, Other };
 
@@ -72,10 +83,23 @@ public:
   void setPictureBudgetBytes(size_t bytes);
   void setMaxPageBytes(size_t bytes);
 
+  // Where the first link showing `text` (white space collapsed) is, in this view's coordinates,
+  // when it is on screen: the host's tapText taps there.
+  std::optional<gfx::Rect> linkTextRect(const std::string& text) const;
+
   void dumpFields(base::Value::Dict& node) const override;
+  void layoutSubviews() override;
 
 private:
   struct Impl;
+  bool startLoad(const std::string& url, WebNavigationType kind, web::LoadPlan plan);
+  void finishLoad(web::LoadPlan& plan, std::unique_ptr<web::WebDocument> page, const WebError* error);
+  void picturesArrived();
+  void relayout();
+  void showPageSize();
+  void scrollTo(gfx::Point offset);
+  bool tapAt(gfx::Point documentPoint);
+
   std::unique_ptr<Impl> impl_;
 };
 

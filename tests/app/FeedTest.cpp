@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "base/RunLoop.h"
+#include "controller/TNCommentViewController.h"
 #include "controller/TNProfitViewController.h"
 #include "kit/DrawerController.h"
 #include "kit/Toast.h"
@@ -180,9 +181,6 @@ TEST_F(Feed, ARowTapClosesTheLeftDrawerBeforeTheArticleIsPushed) {
 
 TEST_F(Feed, AnAdvertisementTapOpensItsArticleAndComingBackRestoresTheEarnings) {
   launchWith({ScriptedAnswer::json(feedAnswer(1, 3, 3))});
-  auto other = std::make_shared<TNRootViewController>();
-  drawer->setRightDrawerViewController(other);   // as an article does with its comments
-
   auto page = main->scrollView()->scrollview()->subviews()[2];
   page->gestureRecognizers()[0]->fire();
   idle();
@@ -190,7 +188,8 @@ TEST_F(Feed, AnAdvertisementTapOpensItsArticleAndComingBackRestoresTheEarnings) 
   ASSERT_TRUE(detail);
   EXPECT_TRUE(detail->isDmBool());
   EXPECT_EQ(detail->dmItem(), (*main->dm_Array())[2]);
-  EXPECT_EQ(drawer->rightDrawerViewController(), other);
+  EXPECT_EQ(drawer->rightDrawerViewController(), detail->_comment);   // the article's comments
+  ASSERT_TRUE(detail->_comment);
 
   centre()->popViewController(true);
   idle();

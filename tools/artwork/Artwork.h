@@ -22,6 +22,11 @@ struct Artwork {
 // the only argument, printing each path; returns the process exit status.
 int writeAll(int argc, char** argv, const std::vector<Artwork>& artworks);
 
+// The colours the app's pictures share: panels, text and muted text on the dark pages.
+inline const gfx::Color kPanel = gfx::Color::fromHex(0x26272C);
+inline const gfx::Color kText = gfx::Color::fromHex(0xEDEDEF);
+inline const gfx::Color kMuted = gfx::Color::fromHex(0x8A8B90);
+
 // Drawing helpers for the generators.
 // One line of text, vertically centred in its box.
 gfx::TextStyle lineStyle(gfx::Font font, gfx::Color color, gfx::TextAlign align = gfx::TextAlign::Center);

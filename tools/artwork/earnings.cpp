@@ -11,10 +11,6 @@
 #include <fmt/format.h>
 
 #include "Artwork.h"
-#include "gfx/Canvas.h"
-#include "gfx/Color.h"
-#include "gfx/Font.h"
-#include "gfx/Text.h"
 
 namespace {
 
@@ -23,17 +19,14 @@ using gfx::Color;
 using gfx::Point;
 using gfx::Rect;
 
-using artwork::Artwork;
+using namespace artwork;
 
 const Color kPage = Color::fromHex(0x1B1C20);
-const Color kPanel = Color::fromHex(0x26272C);
 const Color kLine = Color::fromHex(0x3A3B42);
 const Color kGold = Color::fromHex(0xF2B134);
 const Color kGoldDeep = Color::fromHex(0xD9901A);
 const Color kGreen = Color::fromHex(0x12B83A);
 const Color kAmber = Color::fromHex(0xE0A030);
-const Color kText = Color::fromHex(0xEDEDEF);
-const Color kMuted = Color::fromHex(0x8A8B90);
 
 gfx::TextStyle centred(gfx::Font font, Color color) { return artwork::lineStyle(std::move(font), color); }
 constexpr auto circle = artwork::fillCircle;

@@ -127,7 +127,11 @@ void LocalService::Impl::serveArticle(const ReceivedRequest& r, httplib::Respons
   }
   bool night = fieldValue(r.query, "model").value_or("0") == "1";
   std::string picture = article->hasPicture ? root() + PictureStudio::path({PictureKind::News, id}).substr(1) : "";
-  res.set_content(renderArticlePage(*article, catalog().paragraphs(id), picture, night), "text/html; charset=utf-8");
+  std::vector<const NewsArticle*> related;
+  for (int next : {id + 1, id + 2})
+    if (const NewsArticle* a = catalog().find(next)) related.push_back(a);
+  res.set_content(renderArticlePage(*article, catalog().paragraphs(id), picture, night, related),
+                  "text/html; charset=utf-8");
 }
 
 void LocalService::Impl::serveBuiltIn(const ReceivedRequest& r, httplib::Response& res) {

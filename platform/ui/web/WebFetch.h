@@ -1,0 +1,21 @@
+#pragma once
+// The one place the web view fetches from: a GET through platform/net on a worker of
+// DispatchQueue::global(). `then` runs on that worker with the answer, for the work that follows
+// (decoding, parsing), and posts its result back to the main loop itself. Nothing cancels a
+// fetch in flight: the web view drops the answers of loads it no longer wants.
+
+#include <functional>
+#include <string>
+
+#include "net/HttpResponse.h"
+
+namespace ui::web {
+
+struct FetchLimits {
+  size_t maxBodyBytes = 8u * 1024 * 1024;
+  double timeoutSeconds = 30;
+};
+
+void fetch(std::string url, FetchLimits limits, std::function<void(net::HttpResponse)> then);
+
+}  // namespace ui::web

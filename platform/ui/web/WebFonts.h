@@ -1,0 +1,16 @@
+#pragma once
+// CSS font families as our fonts: generic families and the common Western and Chinese faces map
+// to the installed Liberation and WenQuanYi faces; other names are tried as given. The CJK
+// family always ends the list, so ideographs have a face whatever the page asks for.
+
+#include <string>
+
+#include "gfx/Font.h"
+
+namespace ui::web {
+
+// `cssFamilies` is a font-family value ("'Helvetica Neue', Arial, sans-serif"); weight in CSS
+// numbers (600 and up is bold; our fonts have two weights).
+gfx::Font webFont(const std::string& cssFamilies, float size, int weight);
+
+}  // namespace ui::web

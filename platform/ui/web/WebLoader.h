@@ -1,0 +1,84 @@
+#pragma once
+// The web view's loads: a page fetched and built (decoded, parsed, laid out) on a worker, and
+// the result handed back on the main thread; then its pictures, fetched in parallel and decoded
+// on workers. Each load has a number; the answer of a load that was cancelled or superseded is
+// dropped when it arrives, as are the pictures of a page no longer shown. Arrived pictures are
+// laid out in batches: at once when none is left in flight, else at most every kRelayoutDelay
+// seconds.
+//
+// Choices: a page body over maxPageBytes (8 MiB) fails the load with TooLarge; a page fetch has
+// kPageTimeout seconds, a picture kPictureTimeout; a page fetches at most kMaxPictures
+// pictures; decoded pictures wider than the view (in pixels) are scaled down to its width
+// before they count against the budget; only http, https and file pictures are fetched.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "gfx/Geometry.h"
+#include "net/HttpResponse.h"
+#include "ui/WebView.h"
+
+namespace ui::web {
+
+class WebDocument;
+
+struct LoadPlan {
+  std::string url;
+  WebNavigationType kind = WebNavigationType::Other;
+  std::optional<std::string> html;   // loadHTMLString: no fetch
+  bool fromHistory = false;
+  std::optional<gfx::Point> restoreOffset;
+};
+
+struct LoadLimits {
+  size_t maxPageBytes = 8u * 1024 * 1024;
+  size_t pictureBudgetBytes = 32u * 1024 * 1024;
+};
+
+class WebLoader {
+public:
+  static constexpr double kPageTimeout = 30;
+  static constexpr double kPictureTimeout = 30;
+  static constexpr size_t kMaxPictureBytes = 16u * 1024 * 1024;
+  static constexpr size_t kMaxPictures = 100;
+  static constexpr double kRelayoutDelay = 0.25;
+
+  using Finish = std::function<void(LoadPlan&, std::unique_ptr<WebDocument>, const WebError*)>;
+
+  // `owner` is the web view: answers are dropped once it has gone.
+  WebLoader(View& owner, Finish finish, std::function<void()> picturesArrived);
+
+  void start(LoadPlan plan);
+  void cancel();
+  bool isLoading() const { return loading_; }
+  LoadLimits& limits() { return limits_; }
+  void setViewport(gfx::Size size) { viewport_ = size; }
+  gfx::Size viewport() const { return viewport_; }
+
+  // Starts fetching the pictures the page asked for; call when it is shown (and again after a
+  // layout that may have asked for more). pageGone before the shown page is destroyed.
+  void fetchPictures(WebDocument& page);
+  void pageGone();
+
+private:
+  void pictureDone();
+
+  View& owner_;
+  Finish finish_;
+  std::function<void()> picturesArrived_;
+  LoadLimits limits_;
+  gfx::Size viewport_;
+  bool loading_ = false;
+  uint64_t load_ = 0;      // number of the newest load
+  uint64_t shown_ = 0;     // number of the page shown, for its pictures
+  bool relayoutDue_ = false;
+  WebDocument* shownPage_ = nullptr;
+  size_t started_ = 0;     // pictures fetched for the shown page
+};
+
+// A readable error for a failed fetch or an answer outside 200-299; nothing for a good answer.
+std::optional<WebError> loadError(const net::HttpResponse& response);
+
+}  // namespace ui::web
