@@ -177,8 +177,10 @@ void WebView::finishLoad(web::LoadPlan& plan, std::unique_ptr<web::WebDocument> 
   }
   showPageSize();
   gfx::Point offset = impl_->scroll->minContentOffset();
+  std::optional<float> fragmentTop;
+  if (plan.url.find('#') != std::string::npos) fragmentTop = impl_->page->fragmentTop(fragmentOf(plan.url));
   if (plan.restoreOffset) offset = *plan.restoreOffset;
-  else if (auto top = impl_->page->fragmentTop(fragmentOf(plan.url))) offset.y = *top;
+  else if (fragmentTop) offset.y = *fragmentTop;
   scrollTo(offset);
   impl_->loader.fetchPictures(*impl_->page);
   if (auto d = delegate()) d->didFinishLoad(*this);

@@ -152,7 +152,8 @@ std::optional<gfx::Rect> WebDocument::linkTextRect(const std::string& text, cons
 
 std::optional<float> WebDocument::fragmentTop(const std::string& fragment) const {
   std::optional<float> top;
-  if (fragment.empty()) return top;
+  // With no element of that name, "" and "top" mean the top of the page, as browsers have it.
+  if (fragment.empty()) return 0.0f;
   forEachShown(document_->root(), [&](const litehtml::element::ptr& el) {
     const char* id = el->get_attr("id");
     const char* name = isLink(el) || el->get_tagName() == std::string_view("a") ? el->get_attr("name") : nullptr;
@@ -170,6 +171,7 @@ std::optional<float> WebDocument::fragmentTop(const std::string& fragment) const
     }
     return !top;
   });
+  if (!top && fragment.size() == 3 && g_ascii_strcasecmp(fragment.c_str(), "top") == 0) top = 0.0f;
   return top;
 }
 

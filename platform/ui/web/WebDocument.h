@@ -43,7 +43,8 @@ public:
   // Where the first link whose text (white space collapsed) is `text` and whose first line
   // meets `within` is laid out: that first line.
   std::optional<gfx::Rect> linkTextRect(const std::string& text, const gfx::Rect& within) const;
-  // The top of the element a fragment names (by id, or an anchor's name).
+  // The top of the element a fragment names (by id, or an anchor's name); 0 for "" and "top"
+  // when no element has that name.
   std::optional<float> fragmentTop(const std::string& fragment) const;
 
 private:
