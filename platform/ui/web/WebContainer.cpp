@@ -144,8 +144,11 @@ void WebContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::backg
   gfx::Rect dest(static_cast<float>(bg.position_x), static_cast<float>(bg.position_y),
                  static_cast<float>(bg.image_size.width), static_cast<float>(bg.image_size.height));
   float scale = canvas.contentScale();
-  gfx::ImagePtr image = pictures_.drawable(*address, static_cast<int>(std::lround(dest.width() * scale)),
-                                           static_cast<int>(std::lround(dest.height() * scale)), scale);
+  // Beyond the decoder's largest side the picture is drawn filtered, not copied at that size.
+  auto pixels = [scale](float points) {
+    return static_cast<int>(std::clamp(std::round(points * scale), 0.0f, float(gfx::Image::kMaxDecodeSide + 1)));
+  };
+  gfx::ImagePtr image = pictures_.drawable(*address, pixels(dest.width()), pixels(dest.height()), scale);
   if (!image) return;
   canvas.save();
   if (radius > 0) canvas.clipRounded(clip, radius);

@@ -51,6 +51,7 @@ gfx::ImagePtr WebPictures::drawable(const std::string& address, int pixelWidth, 
   if (it == pictures_.end() || !it->second.image || pixelWidth <= 0 || pixelHeight <= 0) return nullptr;
   WebPicture& picture = it->second;
   if (picture.image->pixelWidth() == pixelWidth && picture.image->pixelHeight() == pixelHeight) return picture.image;
+  if (pixelWidth > gfx::Image::kMaxDecodeSide || pixelHeight > gfx::Image::kMaxDecodeSide) return picture.image;
   if (!picture.drawn || picture.drawn->pixelWidth() != pixelWidth || picture.drawn->pixelHeight() != pixelHeight) {
     // Past the budget the picture is drawn filtered from its decoded pixels instead.
     size_t bytes = static_cast<size_t>(pixelWidth) * static_cast<size_t>(pixelHeight) * 4;
