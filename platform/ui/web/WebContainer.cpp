@@ -206,7 +206,16 @@ void WebContainer::transform_text(litehtml::tstring& text, litehtml::text_transf
   }
 }
 
-void WebContainer::import_css(litehtml::tstring&, const litehtml::tstring&, litehtml::tstring&) {}
+void WebContainer::import_css(litehtml::tstring& text, const litehtml::tstring& url, litehtml::tstring& baseurl) {
+  if (!styles_ || styleSheets_ >= kMaxStyleSheets || url.empty()) return;
+  std::optional<std::string> address = net::resolveUrl(baseurl.empty() ? baseUrl_ : baseurl, url);
+  if (!address) return;
+  ++styleSheets_;
+  if (std::optional<std::string> sheet = styles_(*address)) {
+    text = std::move(*sheet);
+    baseurl = *address;   // addresses inside the sheet are its own
+  }
+}
 
 void WebContainer::beginDrawing(gfx::Canvas& canvas) {
   canvas_ = &canvas;

@@ -71,13 +71,16 @@ gfx::Rect placement(const litehtml::element::ptr& el) {
 
 }  // namespace
 
-std::unique_ptr<WebDocument> WebDocument::create(const std::string& html, const std::string& url, gfx::Size viewport) {
+std::unique_ptr<WebDocument> WebDocument::create(const std::string& html, const std::string& url, gfx::Size viewport,
+                                                 StyleLoader styles) {
   std::unique_ptr<WebDocument> page(new WebDocument);
   page->url_ = url;
   page->container_ = std::make_unique<WebContainer>(url);
   page->container_->setViewport(viewport);
+  page->container_->setStyleLoader(std::move(styles));
   page->document_ = litehtml::document::createFromUTF8(html.c_str(), page->container_.get(), &masterContext());
   if (!page->document_) return nullptr;
+  page->container_->setStyleLoader({});   // style sheets are read while parsing only
   page->document_->render(static_cast<int>(viewport.width));
   return page;
 }

@@ -23,7 +23,8 @@ public:
   // The document's visible text is given in the dump up to this many characters.
   static constexpr size_t kMaxTextChars = 2000;
 
-  static std::unique_ptr<WebDocument> create(const std::string& html, const std::string& url, gfx::Size viewport);
+  static std::unique_ptr<WebDocument> create(const std::string& html, const std::string& url, gfx::Size viewport,
+                                             StyleLoader styles = {});
   ~WebDocument();
 
   // Lays the page out again at the viewport's width (a changed width or arrived pictures).
