@@ -30,6 +30,7 @@ PangoFontDescription* newDescription(const Font& font) {
   pango_font_description_set_family(desc, font.family.c_str());
   pango_font_description_set_absolute_size(desc, std::clamp(font.size, 1.0f, kMaxFontSize) * PANGO_SCALE);
   pango_font_description_set_weight(desc, font.isBold() ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  if (font.italic) pango_font_description_set_style(desc, PANGO_STYLE_ITALIC);
   return desc;
 }
 

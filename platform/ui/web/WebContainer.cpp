@@ -45,10 +45,11 @@ std::optional<std::string> WebContainer::resolve(const std::string& reference) c
 
 std::vector<std::string> WebContainer::takeNewPictures() { return std::exchange(newPictures_, {}); }
 
-litehtml::uint_ptr WebContainer::create_font(const char* faceName, int size, int weight, litehtml::font_style,
+litehtml::uint_ptr WebContainer::create_font(const char* faceName, int size, int weight, litehtml::font_style style,
                                              unsigned int decoration, litehtml::font_metrics* fm) {
   auto font = std::make_unique<WebFont>();
-  font->font = webFont(faceName ? faceName : "", static_cast<float>(std::clamp(size, 1, 1000)), weight);
+  font->font = webFont(faceName ? faceName : "", static_cast<float>(std::clamp(size, 1, 1000)), weight,
+                       style == litehtml::fontStyleItalic);
   font->metrics = gfx::fontMetrics(font->font);
   font->decoration = decoration;
   if (fm) {
@@ -171,6 +172,9 @@ void WebContainer::draw_borders(litehtml::uint_ptr hdc, const litehtml::borders&
     canvas.strokeRoundedRect(box, radius, static_cast<float>(t.width), colorOf(t.color));
     return;
   }
+  // Sides of their own: filled, and with rounded corners cut by the box's rounded edge.
+  canvas.save();
+  if (radius > 0) canvas.clipRounded(box, radius);
   auto w = [](const litehtml::border& b) { return static_cast<float>(b.width); };
   if (visible(borders.top)) canvas.fillRect({box.x(), box.y(), box.width(), w(borders.top)}, colorOf(borders.top.color));
   if (visible(borders.bottom))
@@ -179,6 +183,7 @@ void WebContainer::draw_borders(litehtml::uint_ptr hdc, const litehtml::borders&
     canvas.fillRect({box.x(), box.y(), w(borders.left), box.height()}, colorOf(borders.left.color));
   if (visible(borders.right))
     canvas.fillRect({box.maxX() - w(borders.right), box.y(), w(borders.right), box.height()}, colorOf(borders.right.color));
+  canvas.restore();
 }
 
 void WebContainer::set_caption(const char* caption) { title_ = caption ? caption : ""; }

@@ -6,13 +6,12 @@
 // on a worker, then handed to the main thread.
 //
 // Choices: CSS px are our points; 1pt = 4/3 px; the default font is 16 px serif, as browsers
-// have it (CJK text comes from the CJK face whatever the family). Italic
-// is drawn upright (our fonts have two weights, no italic). Background pictures are drawn once
-// at their place, not tiled. External style sheets come through the StyleLoader while the page
-// is parsed (at most kMaxStyleSheets of them; one that cannot be had is left out). Words longer
-// than kMaxWordBytes are cut (a 200,000-letter
-// word would otherwise be one line of several million points), and a page keeps at most
-// kMaxTextPieces words and spaces; the rest of its text is dropped.
+// have it (CJK text comes from the CJK face whatever the family); weights are regular or bold.
+// Background pictures are drawn once at their place, not tiled. External style sheets come
+// through the StyleLoader while the page is parsed (at most kMaxStyleSheets; one that cannot be
+// had is left out). Words longer than kMaxWordBytes are cut (a 200,000-letter word would
+// otherwise be one line of several million points), and a page keeps at most kMaxTextPieces
+// words and spaces; the rest of its text is dropped.
 
 #include <litehtml/litehtml.h>
 

@@ -50,7 +50,7 @@ std::string installed(const std::string& name) {
 
 }  // namespace
 
-gfx::Font webFont(const std::string& cssFamilies, float size, int weight) {
+gfx::Font webFont(const std::string& cssFamilies, float size, int weight, bool italic) {
   std::string families;
   auto add = [&](const std::string& face) {
     if (face.empty()) return;
@@ -67,7 +67,7 @@ gfx::Font webFont(const std::string& cssFamilies, float size, int weight) {
   }
   if (families.empty()) add(kSerif);   // none we have: the default face
   add(kCjk);
-  return gfx::Font{families, size, weight >= 600 ? gfx::Font::Weight::Bold : gfx::Font::Weight::Regular};
+  return gfx::Font{families, size, weight >= 600 ? gfx::Font::Weight::Bold : gfx::Font::Weight::Regular, italic};
 }
 
 }  // namespace ui::web

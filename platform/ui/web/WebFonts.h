@@ -13,6 +13,6 @@ namespace ui::web {
 
 // `cssFamilies` is a font-family value ("'Helvetica Neue', Arial, sans-serif"); weight in CSS
 // numbers (600 and up is bold; our fonts have two weights).
-gfx::Font webFont(const std::string& cssFamilies, float size, int weight);
+gfx::Font webFont(const std::string& cssFamilies, float size, int weight, bool italic);
 
 }  // namespace ui::web
