@@ -27,6 +27,17 @@ bool WebPictures::accept(const std::string& address, gfx::ImagePtr image, gfx::S
   auto it = pictures_.find(address);
   if (it == pictures_.end() || !image) return false;
   size_t bytes = bytesOf(*image);
+  // Earlier pictures of the page win whatever order they arrive in: later ones already shown
+  // give way, from the last.
+  auto position = [this](const std::string& a) { return std::find(order_.begin(), order_.end(), a) - order_.begin(); };
+  auto mine = position(address);
+  for (auto later = order_.rbegin(); used_ + bytes > budget_ && later != order_.rend(); ++later) {
+    if (position(*later) <= mine) break;
+    WebPicture& other = pictures_[*later];
+    if (other.state != WebPicture::State::Shown) continue;
+    used_ -= bytesOf(*other.image) + (other.drawn ? bytesOf(*other.drawn) : 0);
+    other = {WebPicture::State::Failed, {}, nullptr, nullptr};
+  }
   if (used_ + bytes > budget_) {
     it->second.state = WebPicture::State::Failed;
     return false;
