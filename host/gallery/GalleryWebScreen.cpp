@@ -17,7 +17,9 @@ void GalleryWebScreen::viewDidLoad() {
     if (auto self = weak.lock())
       if (auto nav = self->navigationController()) nav->popViewController(true);
   }));
-  web_ = std::make_shared<ui::WebView>(root.bounds());
+  // Below the navigation bar (64 points with the status bar).
+  gfx::Rect b = root.bounds();
+  web_ = std::make_shared<ui::WebView>(gfx::Rect(0, 64, b.width(), b.height() - 64));
   web_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
   root.addSubview(web_);
   web_->loadRequest(articleUrl());

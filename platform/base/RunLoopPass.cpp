@@ -126,7 +126,8 @@ bool RunLoop::tickFrame() {
       std::lock_guard lock(mutex_);
       stillRegistered = tickers_.count(id) != 0;
     }
-    if (stillRegistered) runGuarded("ticker", [&] { busy = tick(now) || busy; });
+    auto& ticker = tick;   // clang 14 cannot capture a structured binding
+    if (stillRegistered) runGuarded("ticker", [&] { busy = ticker(now) || busy; });
   }
   std::lock_guard lock(mutex_);
   tickersBusy_ = busy && !tickers_.empty();

@@ -54,11 +54,12 @@ std::string Font::key() const {
   k.push_back('\0');
   k.append(reinterpret_cast<const char*>(&size), sizeof size);
   k.push_back(weight == Weight::Bold ? 'b' : 'r');
+  if (italic) k.push_back('i');
   return k;
 }
 
 std::string Font::description() const {
-  return fmt::format("{} {:g} {}", family, size, weight == Weight::Bold ? "bold" : "regular");
+  return fmt::format("{} {:g} {}{}", family, size, weight == Weight::Bold ? "bold" : "regular", italic ? " italic" : "");
 }
 
 }  // namespace gfx

@@ -15,6 +15,7 @@ struct Font {
   std::string family = kSystemFamilies;
   float size = 17;
   Weight weight = Weight::Regular;
+  bool italic = false;   // the family's italic face (CJK faces have none: fontconfig slants them)
 
   static Font systemFont(float size);
   static Font boldSystemFont(float size);
@@ -23,9 +24,9 @@ struct Font {
   // tried as given with the system families as fallback.
   static Font named(const std::string& name, float size);
 
-  Font withSize(float newSize) const { return {family, newSize, weight}; }
+  Font withSize(float newSize) const { return {family, newSize, weight, italic}; }
   bool isBold() const { return weight == Weight::Bold; }
-  // "family size weight", e.g. "Liberation Sans,WenQuanYi Micro Hei 17 bold".
+  // "family size weight", e.g. "Liberation Sans,WenQuanYi Micro Hei 17 bold" (" italic" after).
   std::string description() const;
   // A short string that tells fonts apart, for caches keyed by font (cheaper than description()).
   std::string key() const;

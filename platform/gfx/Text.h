@@ -58,7 +58,8 @@ FontMetrics fontMetrics(const Font& font);
 float textWidth(std::string_view text, const Font& font);
 
 // `text` (UTF-8) cut where Pango's line-breaking rules (UAX #14 with its CJK tailoring) allow a
-// line to break: pieces of text, and the white-space characters (space, tab, CR, LF, FF) one
+// line to break, and around quotation marks between East Asian characters as Unicode 15.1 and
+// browsers allow: pieces of text, and the white-space characters (space, tab, CR, LF, FF) one
 // piece each. A piece longer than maxPieceBytes is cut further at character boundaries.
 struct TextPiece {
   std::string_view text;

@@ -31,6 +31,7 @@ PangoFontDescription* newDescription(const Font& font) {
   pango_font_description_set_family(desc, font.family.c_str());
   pango_font_description_set_absolute_size(desc, std::clamp(font.size, 1.0f, kMaxFontSize) * PANGO_SCALE);
   pango_font_description_set_weight(desc, font.isBold() ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  if (font.italic) pango_font_description_set_style(desc, PANGO_STYLE_ITALIC);
   return desc;
 }
 
@@ -342,7 +343,13 @@ TextLayoutResult layOutText(const TextLayoutRequest& request) {
 // Pango's and Cairo's font caches; Pango 1.50 matches fonts on helper threads and hands results
 // over with GLib's futex-based locks, which ThreadSanitizer cannot see. Defined here so every
 // program that lays out text gets them.
-#if defined(__SANITIZE_ADDRESS__)
+// GCC names the sanitizer with a macro; clang (the fuzz build) answers __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TALUNO_TEXT_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(TALUNO_TEXT_ASAN)
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 #endif
 #if defined(__SANITIZE_THREAD__)

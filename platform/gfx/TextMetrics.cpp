@@ -24,6 +24,18 @@ size_t charLength(unsigned char lead) {
   return 1;
 }
 
+bool isOpeningQuote(gunichar c) { return c == 0x201C || c == 0x2018; }
+bool isClosingQuote(gunichar c) { return c == 0x201D || c == 0x2019; }
+
+// Pango 1.50 follows UAX #14 before Unicode 15.1, where quotation marks never take a break on
+// either side; since 15.1 (rule LB19a) they do between East Asian characters, as browsers break
+// Chinese text: before an opening quote after a wide character, after a closing quote before
+// one. `prev` is the character before `at` (0 when none).
+bool quoteBreak(gunichar prev, gunichar at) {
+  if (isOpeningQuote(at) && prev && g_unichar_iswide(prev)) return true;
+  return isClosingQuote(prev) && g_unichar_iswide(at);
+}
+
 }  // namespace
 
 FontMetrics fontMetrics(const Font& font) {
@@ -61,15 +73,19 @@ std::vector<TextPiece> breakText(std::string_view text, size_t maxPieceBytes) {
     start = end;
   };
   size_t pos = 0;
+  gunichar prev = 0;
   for (size_t i = 0; pos < text.size(); ++i) {
     size_t len = charLength(static_cast<unsigned char>(text[pos]));
+    gunichar c = g_utf8_get_char(text.data() + pos);
+    bool breaks = attrs[i].is_line_break || quoteBreak(prev, c);
     if (isHtmlSpace(text[pos])) {
       flush(pos);
       pieces.push_back({text.substr(pos, 1), true});
       start = pos + 1;
-    } else if ((attrs[i].is_line_break && pos > start) || pos - start + len > maxPieceBytes) {
+    } else if ((breaks && pos > start) || pos - start + len > maxPieceBytes) {
       flush(pos);
     }
+    prev = c;
     pos += len;
   }
   flush(text.size());

@@ -63,6 +63,8 @@ private:
 
 }  // namespace
 
+void preloadUrlResolver() { preloadCurl(); }
+
 std::string urlScheme(std::string_view url) {
   url = trimmed(url);
   size_t colon = url.find(':');

@@ -44,6 +44,7 @@ struct WebView::Impl {
 };
 
 WebView::WebView(gfx::Rect frame) : View(frame), impl_(std::make_unique<Impl>(*this)) {
+  net::preloadUrlResolver();   // the page's addresses are resolved by libcurl
   setBackgroundColor(gfx::Color::white());
   impl_->scroll = std::make_shared<ScrollView>(gfx::Rect({}, frame.size));
   impl_->scroll->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
@@ -177,8 +178,10 @@ void WebView::finishLoad(web::LoadPlan& plan, std::unique_ptr<web::WebDocument> 
   }
   showPageSize();
   gfx::Point offset = impl_->scroll->minContentOffset();
+  std::optional<float> fragmentTop;
+  if (plan.url.find('#') != std::string::npos) fragmentTop = impl_->page->fragmentTop(fragmentOf(plan.url));
   if (plan.restoreOffset) offset = *plan.restoreOffset;
-  else if (auto top = impl_->page->fragmentTop(fragmentOf(plan.url))) offset.y = *top;
+  else if (fragmentTop) offset.y = *fragmentTop;
   scrollTo(offset);
   impl_->loader.fetchPictures(*impl_->page);
   if (auto d = delegate()) d->didFinishLoad(*this);

@@ -92,6 +92,7 @@ protected:
 
 private:
   struct TouchState {
+    TouchState() {}   // declared, so clang 14 sees it constructible inside Window (std::optional)
     std::shared_ptr<View> hit;
     std::vector<std::shared_ptr<ScrollView>> scrollViews;   // innermost first
     std::vector<std::shared_ptr<GestureRecognizer>> recognizers;

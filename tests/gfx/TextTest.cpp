@@ -242,3 +242,27 @@ TEST(Text, PreparedFontsMeasureAndDrawAlike) {
     EXPECT_EQ(*direct, layOutText({fresh, title, 60, 0, 0, LineBreak::CharWrap, TextAlign::Left}).size);
   }).join();
 }
+
+TEST(Text, BreakTextCutsWherePangoAllowsALineBreak) {
+  struct Case {
+    const char* text;
+    size_t maxPiece;
+    std::vector<std::string> pieces;   // white space shown as "_"
+  };
+  const Case cases[] = {
+      {"a b\tc", 100, {"a", "_", "b", "_", "c"}},
+      {"\xE4\xB8\xAD\xE6\x96\x87\xE3\x80\x82", 100, {"\xE4\xB8\xAD", "\xE6\x96\x87\xE3\x80\x82"}},   // no break before 。
+      {"hello-world", 100, {"hello-", "world"}},
+      // Between ideographs a break may come before an opening quote and after a closing one.
+      {"\xE8\xAF\xB4\xEF\xBC\x8C\xE2\x80\x9C\xE5\xA5\xBD\xE2\x80\x9D\xE4\xB8\x80", 100,
+       {"\xE8\xAF\xB4\xEF\xBC\x8C", "\xE2\x80\x9C\xE5\xA5\xBD\xE2\x80\x9D", "\xE4\xB8\x80"}},
+      {"say \xE2\x80\x9Chi\xE2\x80\x9D", 100, {"say", "_", "\xE2\x80\x9Chi\xE2\x80\x9D"}},
+      {"abcdefghij", 4, {"abcd", "efgh", "ij"}},
+      {"\xE4\xB8\xAD\xE4\xB8\xAD", 4, {"\xE4\xB8\xAD", "\xE4\xB8\xAD"}},   // never inside a character
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> got;
+    for (const TextPiece& p : breakText(c.text, c.maxPiece)) got.push_back(p.space ? "_" : std::string(p.text));
+    EXPECT_EQ(got, c.pieces) << c.text;
+  }
+}

@@ -25,6 +25,7 @@ std::string repeated(const std::string& piece, size_t times) {
 
 TEST_F(WebViewTest, BadPagesShowWhatTheyCan) {
   serve("/web/bad/not-a-picture.jpg", "<html><body>I am no picture</body></html>");
+  servePicture("/web/bad/small.png", 8, 8, 0xff336699);
   std::string article = fixture("article.html");
   const BadPage pages[] = {
       {"malformed", "<html><body><p>unclosed <b>bold <i>both</p></b><table><tr><td>cell<td>next</table></i>", "cell next"},
@@ -35,6 +36,7 @@ TEST_F(WebViewTest, BadPagesShowWhatTheyCan) {
       {"one 200,000-letter word", "<p>" + repeated("a", 200000) + "</p><p>after</p>", "aaaaaaaaaa"},
       {"100,000 elements", repeated("<span>x </span>", 100000), "x x x"},
       {"picture that is HTML", "<p>before<img src=\"not-a-picture.jpg\" width=\"100\" height=\"50\">after</p>", "before"},
+      {"giant picture box", "<p>giant</p><img src=\"small.png\" width=\"100000\" height=\"100000\">", "giant"},
       {"missing stylesheet", "<link rel=\"stylesheet\" href=\"missing.css\"><p>styled</p>", "styled"},
       {"binary", std::string("\0\xff\xfe<\x01>&#0;&#xD800;<p>\xC0\x80</p>", 24), ""},
   };

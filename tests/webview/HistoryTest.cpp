@@ -54,7 +54,7 @@ TEST_F(WebViewTest, AFailedOrRefusedLinkLeavesTheHistoryAlone) {
 TEST_F(WebViewTest, FragmentLinksScrollWithinThePage) {
   std::string body = "<p><a href=\"#end\">to the end</a></p>";
   for (int i = 0; i < 60; ++i) body += "<p>filler line</p>";
-  body += "<h2 id=\"end\">The end</h2><p><a href=\"#\">top</a></p>";
+  body += "<h2 id=\"end\">The end</h2><p><a href=\"#\">top</a> <a href=\"#Top\">also top</a></p>";
   std::string url = serve("/web/fragment.html", body);
   ASSERT_TRUE(load(url));
   delegate_->calls.clear();
@@ -64,6 +64,11 @@ TEST_F(WebViewTest, FragmentLinksScrollWithinThePage) {
   EXPECT_TRUE(delegate_->calls.empty());
   EXPECT_FALSE(web_->canGoBack());
   EXPECT_NE(dumpedText().find("The end"), std::string::npos);
+  for (const char* top : {"top", "also top"}) {
+    web_->scrollView()->setContentOffset({0, y});
+    ASSERT_TRUE(tapLink(top));
+    EXPECT_EQ(web_->scrollView()->contentOffset().y, 0) << top;
+  }
 
   // An address with a fragment opens the page there.
   ASSERT_TRUE(load(url + "#end"));

@@ -97,6 +97,17 @@ TEST_F(WebViewTest, LaysOutAgainWhenTheWidthChanges) {
   EXPECT_EQ(web_->scrollView()->contentSize(), wide);
 }
 
+TEST_F(WebViewTest, ExternalStyleSheetsApplyAndAMissingOneIsLeftOut) {
+  serve("/web/css/site.css", ".aside { display: none }\n", "text/css");
+  std::string url = serve("/web/css/page.html",
+                          "<link rel=\"stylesheet\" href=\"site.css\"><link rel=\"stylesheet\" href=\"gone.css\">"
+                          "<p>shown</p><p class=\"aside\">hidden by the sheet</p>");
+  ASSERT_TRUE(load(url));
+  EXPECT_EQ(dumpedText(), "shown");
+  EXPECT_EQ(service_.requestCount("/web/css/site.css"), 1u);
+  EXPECT_EQ(service_.requestCount("/web/css/gone.css"), 1u);
+}
+
 TEST_F(WebViewTest, LoadHtmlStringResolvesAgainstItsBase) {
   servePicture("/web/pics/a.png", 40, 30, 0xff0000ff);
   web_->loadHTMLString("<p>given <img src=\"pics/a.png\"></p>", urlOf("/web/index.html"));

@@ -7,11 +7,13 @@
 #include <string_view>
 
 #include "gfx/Geometry.h"
+#include "ui/web/WebContainer.h"
 #include "ui/web/WebDocument.h"
 
 namespace ui::web {
 
+// `styles` fetches the page's style sheets (none fetched without it).
 std::unique_ptr<WebDocument> buildPage(std::string_view body, std::string_view contentTypeHeader,
-                                       const std::string& url, gfx::Size viewport);
+                                       const std::string& url, gfx::Size viewport, StyleLoader styles = {});
 
 }  // namespace ui::web

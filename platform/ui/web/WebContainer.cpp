@@ -45,10 +45,11 @@ std::optional<std::string> WebContainer::resolve(const std::string& reference) c
 
 std::vector<std::string> WebContainer::takeNewPictures() { return std::exchange(newPictures_, {}); }
 
-litehtml::uint_ptr WebContainer::create_font(const char* faceName, int size, int weight, litehtml::font_style,
+litehtml::uint_ptr WebContainer::create_font(const char* faceName, int size, int weight, litehtml::font_style style,
                                              unsigned int decoration, litehtml::font_metrics* fm) {
   auto font = std::make_unique<WebFont>();
-  font->font = webFont(faceName ? faceName : "", static_cast<float>(std::clamp(size, 1, 1000)), weight);
+  font->font = webFont(faceName ? faceName : "", static_cast<float>(std::clamp(size, 1, 1000)), weight,
+                       style == litehtml::fontStyleItalic);
   font->metrics = gfx::fontMetrics(font->font);
   font->decoration = decoration;
   if (fm) {
@@ -144,8 +145,11 @@ void WebContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::backg
   gfx::Rect dest(static_cast<float>(bg.position_x), static_cast<float>(bg.position_y),
                  static_cast<float>(bg.image_size.width), static_cast<float>(bg.image_size.height));
   float scale = canvas.contentScale();
-  gfx::ImagePtr image = pictures_.drawable(*address, static_cast<int>(std::lround(dest.width() * scale)),
-                                           static_cast<int>(std::lround(dest.height() * scale)), scale);
+  // Beyond the decoder's largest side the picture is drawn filtered, not copied at that size.
+  auto pixels = [scale](float points) {
+    return static_cast<int>(std::clamp(std::round(points * scale), 0.0f, float(gfx::Image::kMaxDecodeSide + 1)));
+  };
+  gfx::ImagePtr image = pictures_.drawable(*address, pixels(dest.width()), pixels(dest.height()), scale);
   if (!image) return;
   canvas.save();
   if (radius > 0) canvas.clipRounded(clip, radius);
@@ -168,6 +172,9 @@ void WebContainer::draw_borders(litehtml::uint_ptr hdc, const litehtml::borders&
     canvas.strokeRoundedRect(box, radius, static_cast<float>(t.width), colorOf(t.color));
     return;
   }
+  // Sides of their own: filled, and with rounded corners cut by the box's rounded edge.
+  canvas.save();
+  if (radius > 0) canvas.clipRounded(box, radius);
   auto w = [](const litehtml::border& b) { return static_cast<float>(b.width); };
   if (visible(borders.top)) canvas.fillRect({box.x(), box.y(), box.width(), w(borders.top)}, colorOf(borders.top.color));
   if (visible(borders.bottom))
@@ -176,6 +183,7 @@ void WebContainer::draw_borders(litehtml::uint_ptr hdc, const litehtml::borders&
     canvas.fillRect({box.x(), box.y(), w(borders.left), box.height()}, colorOf(borders.left.color));
   if (visible(borders.right))
     canvas.fillRect({box.maxX() - w(borders.right), box.y(), w(borders.right), box.height()}, colorOf(borders.right.color));
+  canvas.restore();
 }
 
 void WebContainer::set_caption(const char* caption) { title_ = caption ? caption : ""; }
@@ -203,7 +211,16 @@ void WebContainer::transform_text(litehtml::tstring& text, litehtml::text_transf
   }
 }
 
-void WebContainer::import_css(litehtml::tstring&, const litehtml::tstring&, litehtml::tstring&) {}
+void WebContainer::import_css(litehtml::tstring& text, const litehtml::tstring& url, litehtml::tstring& baseurl) {
+  if (!styles_ || styleSheets_ >= kMaxStyleSheets || url.empty()) return;
+  std::optional<std::string> address = net::resolveUrl(baseurl.empty() ? baseUrl_ : baseurl, url);
+  if (!address) return;
+  ++styleSheets_;
+  if (std::optional<std::string> sheet = styles_(*address)) {
+    text = std::move(*sheet);
+    baseurl = *address;   // addresses inside the sheet are its own
+  }
+}
 
 void WebContainer::beginDrawing(gfx::Canvas& canvas) {
   canvas_ = &canvas;

@@ -6,16 +6,18 @@
 // on a worker, then handed to the main thread.
 //
 // Choices: CSS px are our points; 1pt = 4/3 px; the default font is 16 px serif, as browsers
-// have it (CJK text comes from the CJK face whatever the family). Italic
-// is drawn upright (our fonts have two weights, no italic). Background pictures are drawn once
-// at their place, not tiled. External style sheets are not fetched: pages show with their own
-// <style> blocks and the master sheet. Words longer than kMaxWordBytes are cut (a 200,000-letter
-// word would otherwise be one line of several million points), and a page keeps at most
-// kMaxTextPieces words and spaces; the rest of its text is dropped.
+// have it (CJK text comes from the CJK face whatever the family); weights are regular or bold.
+// Background pictures are drawn once at their place, not tiled. External style sheets come
+// through the StyleLoader while the page is parsed (at most kMaxStyleSheets; one that cannot be
+// had is left out). Words longer than kMaxWordBytes are cut (a 200,000-letter word would
+// otherwise be one line of several million points), and a page keeps at most kMaxTextPieces
+// words and spaces; the rest of its text is dropped.
 
 #include <litehtml/litehtml.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,15 +32,20 @@ class Canvas;
 
 namespace ui::web {
 
+// The text of the style sheet at an absolute address, or nothing when it cannot be had.
+using StyleLoader = std::function<std::optional<std::string>(const std::string& url)>;
+
 class WebContainer final : public litehtml::document_container {
 public:
   static constexpr size_t kMaxWordBytes = 1024;
   static constexpr size_t kMaxTextPieces = 100'000;
+  static constexpr int kMaxStyleSheets = 8;
 
   explicit WebContainer(std::string pageUrl);
   ~WebContainer();
 
   void setViewport(gfx::Size size) { viewport_ = size; }
+  void setStyleLoader(StyleLoader loader) { styles_ = std::move(loader); }
   WebPictures& pictures() { return pictures_; }
   const WebPictures& pictures() const { return pictures_; }
   // The page's address or its <base href>, and an address on the page resolved against it
@@ -106,6 +113,8 @@ private:
   std::vector<std::string> newPictures_;
   std::vector<std::unique_ptr<WebFont>> fonts_;
   size_t textPieces_ = 0;
+  StyleLoader styles_;
+  int styleSheets_ = 0;
   gfx::Canvas* canvas_ = nullptr;
   int clipDepth_ = 0;
 };

@@ -71,13 +71,16 @@ gfx::Rect placement(const litehtml::element::ptr& el) {
 
 }  // namespace
 
-std::unique_ptr<WebDocument> WebDocument::create(const std::string& html, const std::string& url, gfx::Size viewport) {
+std::unique_ptr<WebDocument> WebDocument::create(const std::string& html, const std::string& url, gfx::Size viewport,
+                                                 StyleLoader styles) {
   std::unique_ptr<WebDocument> page(new WebDocument);
   page->url_ = url;
   page->container_ = std::make_unique<WebContainer>(url);
   page->container_->setViewport(viewport);
+  page->container_->setStyleLoader(std::move(styles));
   page->document_ = litehtml::document::createFromUTF8(html.c_str(), page->container_.get(), &masterContext());
   if (!page->document_) return nullptr;
+  page->container_->setStyleLoader({});   // style sheets are read while parsing only
   page->document_->render(static_cast<int>(viewport.width));
   return page;
 }
@@ -152,7 +155,8 @@ std::optional<gfx::Rect> WebDocument::linkTextRect(const std::string& text, cons
 
 std::optional<float> WebDocument::fragmentTop(const std::string& fragment) const {
   std::optional<float> top;
-  if (fragment.empty()) return top;
+  // With no element of that name, "" and "top" mean the top of the page, as browsers have it.
+  if (fragment.empty()) return 0.0f;
   forEachShown(document_->root(), [&](const litehtml::element::ptr& el) {
     const char* id = el->get_attr("id");
     const char* name = isLink(el) || el->get_tagName() == std::string_view("a") ? el->get_attr("name") : nullptr;
@@ -170,6 +174,7 @@ std::optional<float> WebDocument::fragmentTop(const std::string& fragment) const
     }
     return !top;
   });
+  if (!top && fragment.size() == 3 && g_ascii_strcasecmp(fragment.c_str(), "top") == 0) top = 0.0f;
   return top;
 }
 

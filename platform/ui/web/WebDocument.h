@@ -23,7 +23,8 @@ public:
   // The document's visible text is given in the dump up to this many characters.
   static constexpr size_t kMaxTextChars = 2000;
 
-  static std::unique_ptr<WebDocument> create(const std::string& html, const std::string& url, gfx::Size viewport);
+  static std::unique_ptr<WebDocument> create(const std::string& html, const std::string& url, gfx::Size viewport,
+                                             StyleLoader styles = {});
   ~WebDocument();
 
   // Lays the page out again at the viewport's width (a changed width or arrived pictures).
@@ -43,7 +44,8 @@ public:
   // Where the first link whose text (white space collapsed) is `text` and whose first line
   // meets `within` is laid out: that first line.
   std::optional<gfx::Rect> linkTextRect(const std::string& text, const gfx::Rect& within) const;
-  // The top of the element a fragment names (by id, or an anchor's name).
+  // The top of the element a fragment names (by id, or an anchor's name); 0 for "" and "top"
+  // when no element has that name.
   std::optional<float> fragmentTop(const std::string& fragment) const;
 
 private:

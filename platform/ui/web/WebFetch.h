@@ -17,5 +17,7 @@ struct FetchLimits {
 };
 
 void fetch(std::string url, FetchLimits limits, std::function<void(net::HttpResponse)> then);
+// The same GET on the calling thread, for work already on a worker (a page's style sheets).
+net::HttpResponse fetchNow(const std::string& url, FetchLimits limits);
 
 }  // namespace ui::web

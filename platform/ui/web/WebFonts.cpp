@@ -28,9 +28,11 @@ std::string_view trimmed(std::string_view s) {
   return s;
 }
 
-// The installed face for a family name, or the name itself.
+// The installed face for a family name, or "" for a family we do not have.
 std::string installed(const std::string& name) {
-  static const std::array<std::pair<std::string_view, const char*>, 24> kMap = {{
+  static const std::array<std::pair<std::string_view, const char*>, 29> kMap = {{
+      {"liberation sans", kSans}, {"liberation serif", kSerif}, {"liberation mono", kMono},
+      {"wenquanyi micro hei", kCjk}, {"dejavu sans", kSans},
       {"sans-serif", kSans}, {"serif", kSerif}, {"monospace", kMono}, {"system-ui", kSans},
       {"-apple-system", kSans}, {"arial", kSans}, {"helvetica", kSans}, {"helvetica neue", kSans},
       {"verdana", kSans}, {"tahoma", kSans}, {"times", kSerif}, {"times new roman", kSerif},
@@ -43,12 +45,12 @@ std::string installed(const std::string& name) {
   std::string key = lower(name);
   for (const auto& [css, face] : kMap)
     if (key == css) return face;
-  return name;
+  return {};
 }
 
 }  // namespace
 
-gfx::Font webFont(const std::string& cssFamilies, float size, int weight) {
+gfx::Font webFont(const std::string& cssFamilies, float size, int weight, bool italic) {
   std::string families;
   auto add = [&](const std::string& face) {
     if (face.empty()) return;
@@ -63,9 +65,9 @@ gfx::Font webFont(const std::string& cssFamilies, float size, int weight) {
     add(installed(std::string(trimmed(rest.substr(0, comma)))));
     rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
   }
-  if (families.empty()) add(kSans);
+  if (families.empty()) add(kSerif);   // none we have: the default face
   add(kCjk);
-  return gfx::Font{families, size, weight >= 600 ? gfx::Font::Weight::Bold : gfx::Font::Weight::Regular};
+  return gfx::Font{families, size, weight >= 600 ? gfx::Font::Weight::Bold : gfx::Font::Weight::Regular, italic};
 }
 
 }  // namespace ui::web

@@ -9,6 +9,7 @@
 #include "gfx/Image.h"
 #include "net/UrlResolver.h"
 #include "ui/web/PageBuilder.h"
+#include "ui/web/PageCharset.h"
 #include "ui/web/WebFetch.h"
 
 namespace ui::web {
@@ -51,6 +52,14 @@ Decoded decodePicture(const std::string& body, float maxPixelWidth) {
   return out;
 }
 
+// A style sheet fetched on the worker that builds the page, decoded as its header says.
+std::optional<std::string> styleSheet(const std::string& address) {
+  if (!fetchable(address)) return std::nullopt;
+  net::HttpResponse r = fetchNow(address, {WebLoader::kMaxStyleSheetBytes, WebLoader::kStyleSheetTimeout});
+  if (loadError(r)) return std::nullopt;
+  return decodeToUtf8(r.body, namedCharset(r.contentTypeHeader, {}));
+}
+
 }  // namespace
 
 std::optional<WebError> loadError(const net::HttpResponse& response) {
@@ -78,7 +87,7 @@ void WebLoader::start(LoadPlan plan) {
     auto result = std::make_shared<Result>();
     result->error = loadError(response);
     if (!result->error) {
-      result->page = buildPage(response.body, response.contentTypeHeader, shared->url, viewport);
+      result->page = buildPage(response.body, response.contentTypeHeader, shared->url, viewport, styleSheet);
       if (!result->page) result->error = WebError{WebError::Code::Other, 0, "The page could not be read."};
     }
     base::RunLoop::main().post([this, weak, number, shared, result] {

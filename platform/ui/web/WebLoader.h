@@ -8,7 +8,8 @@
 //
 // Choices: a page body over maxPageBytes (8 MiB) fails the load with TooLarge; a page fetch has
 // kPageTimeout seconds, a picture kPictureTimeout; a page fetches at most kMaxPictures
-// pictures; decoded pictures wider than the view (in pixels) are scaled down to its width
+// pictures; style sheets are fetched while the page is built (kMaxStyleSheetBytes each, within
+// kStyleSheetTimeout seconds; one that fails is left out); decoded pictures wider than the view (in pixels) are scaled down to its width
 // before they count against the budget; only http, https and file pictures are fetched.
 
 #include <functional>
@@ -44,6 +45,8 @@ public:
   static constexpr size_t kMaxPictureBytes = 16u * 1024 * 1024;
   static constexpr size_t kMaxPictures = 100;
   static constexpr double kRelayoutDelay = 0.25;
+  static constexpr size_t kMaxStyleSheetBytes = 1024 * 1024;
+  static constexpr double kStyleSheetTimeout = 10;
 
   using Finish = std::function<void(LoadPlan&, std::unique_ptr<WebDocument>, const WebError*)>;
 

@@ -27,6 +27,17 @@ bool WebPictures::accept(const std::string& address, gfx::ImagePtr image, gfx::S
   auto it = pictures_.find(address);
   if (it == pictures_.end() || !image) return false;
   size_t bytes = bytesOf(*image);
+  // Earlier pictures of the page win whatever order they arrive in: later ones already shown
+  // give way, from the last.
+  auto position = [this](const std::string& a) { return std::find(order_.begin(), order_.end(), a) - order_.begin(); };
+  auto mine = position(address);
+  for (auto later = order_.rbegin(); used_ + bytes > budget_ && later != order_.rend(); ++later) {
+    if (position(*later) <= mine) break;
+    WebPicture& other = pictures_[*later];
+    if (other.state != WebPicture::State::Shown) continue;
+    used_ -= bytesOf(*other.image) + (other.drawn ? bytesOf(*other.drawn) : 0);
+    other = {WebPicture::State::Failed, {}, nullptr, nullptr};
+  }
   if (used_ + bytes > budget_) {
     it->second.state = WebPicture::State::Failed;
     return false;
@@ -51,6 +62,7 @@ gfx::ImagePtr WebPictures::drawable(const std::string& address, int pixelWidth, 
   if (it == pictures_.end() || !it->second.image || pixelWidth <= 0 || pixelHeight <= 0) return nullptr;
   WebPicture& picture = it->second;
   if (picture.image->pixelWidth() == pixelWidth && picture.image->pixelHeight() == pixelHeight) return picture.image;
+  if (pixelWidth > gfx::Image::kMaxDecodeSide || pixelHeight > gfx::Image::kMaxDecodeSide) return picture.image;
   if (!picture.drawn || picture.drawn->pixelWidth() != pixelWidth || picture.drawn->pixelHeight() != pixelHeight) {
     // Past the budget the picture is drawn filtered from its decoded pixels instead.
     size_t bytes = static_cast<size_t>(pixelWidth) * static_cast<size_t>(pixelHeight) * 4;

@@ -1,7 +1,8 @@
 #pragma once
 // The pictures of one page, by resolved address, in the order the page asks for them. A picture
 // is pending until its fetch ends, then shown or failed (a failed one is an empty box). Decoded
-// pixels count against the page's budget; a picture that would pass it is refused. A picture is
+// pixels count against the page's budget; past it the later pictures of the page (in the order
+// the page asks for them, whatever order they arrive in) are the ones refused. A picture is
 // scaled to the size it is drawn at once, the first time it is drawn at that size.
 
 #include <cstddef>
