@@ -89,6 +89,18 @@ std::shared_ptr<TNProfitTableViewCell> EarningsFixture::showRow(int row) {
   return std::dynamic_pointer_cast<TNProfitTableViewCell>(cell);
 }
 
+void EarningsFixture::signInAndPageThroughThreePages() {
+  signIn();
+  enqueue(page(1, 10));
+  openDrawer();
+  waitForAnswers(1);
+  for (int p = 2; p <= 3; ++p) {
+    enqueue(page(p * 10 - 9, 10));
+    showRow(p * 10 - 10);
+    waitForAnswers(static_cast<size_t>(p));
+  }
+}
+
 void EarningsFixture::scrollToEnd() {
   auto& table = *profit_->_tableView;
   table.layoutSubviews();

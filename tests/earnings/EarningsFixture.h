@@ -34,6 +34,8 @@ protected:
   static localservice::LocalService& service() { return *service_; }
 
   void signIn(const std::string& token = "token-42");
+  // Signs in, opens the drawer and pages to page 3 (30 entries and the extra row).
+  void signInAndPageThroughThreePages();
   // Opens the right drawer (an appearance of the screen) / closes it, without animation,
   // then runs until idle (answers to requests in flight arrive) unless `settle` is false.
   void openDrawer(bool settle = true);

@@ -144,15 +144,7 @@ TEST_F(EarningsFixture, RowsShowTheEntryAndTheMarkOnlyForPaidOnes) {
 }
 
 TEST_F(EarningsFixture, ReappearingAfterPagingStartsAgainFromPageOne) {
-  signIn();
-  enqueue(page(1, 10));
-  openDrawer();
-  waitForAnswers(1);
-  for (int p = 2; p <= 3; ++p) {
-    enqueue(page(p * 10 - 9, 10));
-    showRow(p * 10 - 10);
-    waitForAnswers(static_cast<size_t>(p));
-  }
+  signInAndPageThroughThreePages();
   EXPECT_EQ(rowCount(), 31);
   EXPECT_EQ(profit_->countPage(), 3);
 
@@ -170,15 +162,7 @@ TEST_F(EarningsFixture, ReappearingAfterPagingStartsAgainFromPageOne) {
 }
 
 TEST_F(EarningsFixture, FirstPageAfterReopeningShowsFromTheTopOfTheShorterList) {
-  signIn();
-  enqueue(page(1, 10));
-  openDrawer();
-  waitForAnswers(1);
-  for (int p = 2; p <= 3; ++p) {
-    enqueue(page(p * 10 - 9, 10));
-    showRow(p * 10 - 10);
-    waitForAnswers(static_cast<size_t>(p));
-  }
+  signInAndPageThroughThreePages();
   scrollToEnd();   // shows the extra row, which asks for page 4
   waitForAnswers(4);
   auto table = profit_->_tableView;
