@@ -161,3 +161,22 @@ TEST_F(TransferEngineTest, ALargeFeedArrivesWhole) {
   auto json = base::parseJson(response.body);
   ASSERT_TRUE(json.ok()) << json.error;
 }
+
+// The simulated link: a new connection's first answer waits two round trips, later ones one.
+TEST_F(TransferEngineTest, TheSimulatedLinkChargesRoundTripsPerConnectionAndRequest) {
+  constexpr int kRoundTripMs = 100;
+  service.setRoundTripMs(kRoundTripMs);
+  EXPECT_EQ(service.roundTripMs(), kRoundTripMs);
+  auto timed = [&] {
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(client.get(service.rootUrl() + "pictures/news/1.jpg").status, 200);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
+  double first = timed();
+  double second = timed();
+  EXPECT_GE(first, 2 * kRoundTripMs);
+  EXPECT_GE(second, kRoundTripMs);
+  EXPECT_EQ(service.connectionCount(), 1u);
+  service.setRoundTripMs(-5);
+  EXPECT_EQ(service.roundTripMs(), 0);
+}
