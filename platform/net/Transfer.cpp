@@ -81,7 +81,9 @@ bool Transfer::prepare(HttpResponse& out) {
   curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, std::max(static_cast<long>(timeout * 1000.0), 1L));
   curl_easy_setopt(h, CURLOPT_USERAGENT, HttpRequest::kUserAgent);
   curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
-  curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");   // every coding this libcurl decodes
+  // Not "" (every coding this libcurl knows): that offers brotli too, which servers tend to
+  // compress at their slowest setting; gzip shrinks a feed about as well, at a fraction of the cost.
+  curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, web ? "http,https" : "file");
