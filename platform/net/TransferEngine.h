@@ -14,7 +14,8 @@ namespace net {
 // network thread of its own. Connections are kept alive and reused (at most kMaxConnectionsPerHost
 // to one host; more exchanges wait for a free one), name lookups are cached, HTTP/2 is used where
 // a secure server offers it, answers may arrive compressed (gzip, deflate) and are decoded before
-// the body cap applies.
+// the body cap applies. An exchange's time-out counts from start(), the wait for a free
+// connection included.
 //
 // start() may be called from any thread, including from a completion. The completion runs on the
 // network thread, exactly once per started exchange: with the response, or with Error::Cancelled
