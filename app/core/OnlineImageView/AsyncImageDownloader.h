@@ -10,9 +10,10 @@
 
 // Delivers the picture at an address asynchronously: a lookup in the shared cache on an operation
 // queue of at most 4, and on a miss a transfer of the whole body on the network engine, then on
-// the global queue decoded, told to the delegate and stored in the cache. Requests for one address are not merged and
-// cannot be cancelled; a failed download (no URL, transport error, non-2xx status, undecodable or
-// oversized picture) is only logged as "Failed to download : <address>".
+// the global queue decoded, told to the delegate and stored in the cache. Requests for one
+// address are not merged and cannot be cancelled; a failed download (no URL, not an http or https
+// address, transport error, non-2xx status, undecodable or oversized picture) is only logged as
+// "Failed to download : <address>".
 class AsyncImageDownloader : public std::enable_shared_from_this<AsyncImageDownloader> {
 public:
   static constexpr int kMaxConcurrentLookups = 4;
