@@ -144,6 +144,35 @@ TEST_F(AccountTest, LoginFillsSavesAndAFreshAccountReadsItBack) {
   EXPECT_FALSE(fresh.bgColor()) << "colours are not saved";
 }
 
+// A token of any size or form is saved and read back as the very text the service sent.
+TEST_F(AccountTest, ANumericTokenIsSavedAsTheTextItCameAs) {
+  const char* signs[] = {"12345678901234567890", "18446744073709551616", "-9223372036854775809", "1e400",
+                         "1e99999999999999999999", "0.1", "-0.0", "1E+2", "987654321"};
+  for (const char* sign : signs) {
+    SCOPED_TRACE(sign);
+    std::string answer = std::string(R"({"status":1,"user_id":)") + sign + R"(,"sign":)" + sign + "}";
+    service().enqueue("userlogin.php", localservice::ScriptedAnswer::json(answer));
+    std::shared_ptr<UserAccount> received;
+    bool failed = false;
+    TNRequestManager::sharedRequest()->requestLoginWithParamer(
+        {{"useremail", "demo"}, {"password", "pw"}}, [&](const std::shared_ptr<UserAccount>& a) { received = a; },
+        [&](const std::string& message) {
+          ADD_FAILURE() << message;
+          failed = true;
+        });
+    waitFor([&] { return received != nullptr || failed; });
+    ASSERT_TRUE(received);
+    EXPECT_EQ(received->session_id(), sign);
+    EXPECT_EQ(received->user_id(), sign);
+    std::vector<PlistEntry> file = readWithLibplist(UserAccount::savePath());
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(file.back().key, "session_id");
+    EXPECT_EQ(file.back().text, sign);
+    UserAccount fresh;
+    EXPECT_EQ(fresh.session_id(), sign);
+  }
+}
+
 TEST_F(AccountTest, FileHoldsModelOnlyWhenSetAndNeverTheLocalFields) {
   UserAccount account;
   account.setModel(true);
