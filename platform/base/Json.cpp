@@ -69,26 +69,29 @@ struct ThreadParser {
   }
 
   // Parses into `doc`. Numbers whose text their value would not give back are read as texts
-  // (base/JsonNumbers.h): when the tape holds numbers, or simdjson refused one, the on-demand
+  // (base/JsonNumbers.h): when the tape holds such numbers, or simdjson refused one, the on-demand
   // reader looks for them and the text is read again with those quoted.
   simdjson::error_code parseInto(simdjson::dom::document& doc, std::string_view text, bool padded,
                                  simdjson::dom::element* root) {
     const char* input = padded ? text.data() : pad(text);
     simdjson::error_code code = parser.parse_into_document(doc, input, text.size(), false).get(*root);
     bool numberRefused = code == simdjson::NUMBER_ERROR || code == simdjson::NUMBER_OUT_OF_RANGE;
-    if (!numberRefused && (code != simdjson::SUCCESS || !holdsNumbers(doc))) return code;
+    if (!numberRefused && (code != simdjson::SUCCESS || !holdsNumbersToCheck(doc))) return code;
     if (numbers.findNumbersKeptAsText(input, text.size(), numbersAsText) != simdjson::SUCCESS) return code;
     if (numbersAsText.empty()) return code;
     std::string quoted = JsonNumbers::quoted(std::string_view(input, text.size()), numbersAsText);
     return parser.parse_into_document(doc, quoted.data(), quoted.size(), false).get(*root);
   }
 
-  static bool holdsNumbers(const simdjson::dom::document& doc) {
+  // Whether a number on the tape may have been written other than its value prints. An integer
+  // other than 0 has one spelling (-0 is the other 0); other numbers cannot tell from the tape.
+  static bool holdsNumbersToCheck(const simdjson::dom::document& doc) {
     const uint64_t* tape = doc.tape.get();
     size_t end = static_cast<uint32_t>(tape[0]);
     for (size_t i = 1; i < end; ++i) {
       char type = static_cast<char>(tape[i] >> 56);
-      if (type == 'l' || type == 'u' || type == 'd') return true;
+      if (type == 'u' || type == 'd' || (type == 'l' && tape[i + 1] == 0)) return true;
+      if (type == 'l') ++i;   // the value word
     }
     return false;
   }
