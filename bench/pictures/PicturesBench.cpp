@@ -55,11 +55,9 @@ std::string readFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// All pictures requested at once, timed until every view shows its picture.
-double showAll(const std::vector<std::shared_ptr<ui::ImageView>>& views) {
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < kPictureCount; ++i) setOnlineImage(views[i], service().rootUrl() + picturePath(i + 1).substr(1));
-  const bool done = base::RunLoop::main().runUntil(
+// Runs the main loop until every view shows a picture (false after two minutes).
+bool waitUntilAllShown(const std::vector<std::shared_ptr<ui::ImageView>>& views) {
+  return base::RunLoop::main().runUntil(
       [&] {
         for (const auto& v : views) {
           if (!v->image()) return false;
@@ -67,6 +65,13 @@ double showAll(const std::vector<std::shared_ptr<ui::ImageView>>& views) {
         return true;
       },
       120);
+}
+
+// All pictures requested at once, timed until every view shows its picture.
+double showAll(const std::vector<std::shared_ptr<ui::ImageView>>& views) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kPictureCount; ++i) setOnlineImage(views[i], service().rootUrl() + picturePath(i + 1).substr(1));
+  const bool done = waitUntilAllShown(views);
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   if (!done) std::printf("  (not every picture arrived)\n");
   return ms;
@@ -133,14 +138,7 @@ void tenHugePictures() {
   }
   const long rssBefore = peakRssKiB();
   for (int i = 0; i < kCount; ++i) setOnlineImage(views[i], service().rootUrl() + "pictures/huge/" + std::to_string(i) + ".png");
-  const bool done = base::RunLoop::main().runUntil(
-      [&] {
-        for (const auto& v : views) {
-          if (!v->image()) return false;
-        }
-        return true;
-      },
-      120);
+  const bool done = waitUntilAllShown(views);
   base::RunLoop::main().runUntilIdle(60);
   const double peak = peakRssKiB() / 1024.0;
   std::printf("ten 6000x6000 PNGs (%zu KB each)%s: peak RSS %.1f MiB (%.1f MiB before; goal <= 400 MiB: %s)\n",

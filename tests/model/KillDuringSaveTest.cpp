@@ -3,7 +3,6 @@
 // the temporaries it left.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <plist/plist.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -12,12 +11,11 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <random>
-#include <sstream>
 #include <string>
 
+#include "LibplistFile.h"
 #include "SaveGeneration.h"
 #include "base/Paths.h"
 #include "base/UserDefaults.h"
@@ -29,36 +27,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The file's string members as libplist reads them; empty when it is not a whole plist.
+// The file's string members as libplist reads them.
 std::map<std::string, std::string> readStrings(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  std::string text = bytes.str();
   std::map<std::string, std::string> out;
-  plist_t root = nullptr;
-  plist_from_memory(text.data(), static_cast<uint32_t>(text.size()), &root);
-  if (!root || plist_get_node_type(root) != PLIST_DICT) {
-    if (root) plist_free(root);
-    return out;
-  }
-  plist_dict_iter iter = nullptr;
-  plist_dict_new_iter(root, &iter);
-  for (;;) {
-    char* key = nullptr;
-    plist_t value = nullptr;
-    plist_dict_next_item(root, iter, &key, &value);
-    if (!key) break;
-    if (plist_get_node_type(value) == PLIST_STRING) {
-      char* s = nullptr;
-      plist_get_string_val(value, &s);
-      out[key] = s ? s : "";
-      free(s);
-    }
-    free(key);
-  }
-  free(iter);
-  plist_free(root);
+  for (const PlistEntry& entry : readWithLibplist(path)) out[entry.key] = entry.text;
   return out;
 }
 
