@@ -78,14 +78,13 @@ std::optional<Value> fromScalar(plist_t node) {
       plist_get_real_val(node, &d);
       return Value(d);
     }
-    case PLIST_STRING:
-    case PLIST_KEY: {
-      char* s = nullptr;
-      plist_get_string_val(node, &s);
-      if (!s && plist_get_node_type(node) == PLIST_KEY) plist_get_key_val(node, &s);
-      Value v(s ? s : "");
-      free(s);
-      return v;
+    case PLIST_STRING: {
+      // Not plist_get_string_val: it asserts that the text holds no NUL, which a binary list's
+      // text may. The text ends at its first NUL, as a C string read of it would.
+      uint64_t length = 0;
+      const char* s = plist_get_string_ptr(node, &length);
+      std::string_view text(s ? s : "", s ? length : 0);
+      return Value(text.substr(0, text.find('\0')));
     }
     case PLIST_DATA: {
       char* bytes = nullptr;

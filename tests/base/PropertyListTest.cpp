@@ -72,6 +72,27 @@ TEST(PropertyList, MalformedInputIsRejected) {
   for (size_t n = 0; n < xml.size(); n += 7) (void)base::parsePropertyList(std::string_view(xml).substr(0, n));
 }
 
+// A binary list's texts may hold a NUL (libplist's own text reader aborts on one).
+TEST(PropertyList, BinaryTextsWithANulReadUpToIt) {
+  auto bytes = [](std::string_view hex) {
+    std::string out;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) out += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+    return out;
+  };
+  // {"session_id": "tok\0en"}
+  std::optional<Value> value = base::parsePropertyList(bytes(
+      "62706c6973743030d101025a73657373696f6e5f696456746f6b00656e080b16000000000000010100000000000000030000000000"
+      "000000000000000000001d"));
+  ASSERT_TRUE(value);
+  EXPECT_EQ((*value)["session_id"].asString(), "tok");
+  // {"ke\0y": "v", "user_id": "7"}
+  value = base::parsePropertyList(bytes(
+      "62706c6973743030d201020304546b65007957757365725f696451765137080d121a1c00000000000001010000000000000005000000"
+      "0000000000000000000000001e"));
+  ASSERT_TRUE(value);
+  EXPECT_EQ((*value)["user_id"].asString(), "7");
+}
+
 TEST(PropertyList, AtomicFileWriteWithMode) {
   TempDir dir;
   std::string path = dir.path() + "/prefs.plist";
