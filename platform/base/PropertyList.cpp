@@ -148,6 +148,20 @@ bool looksLikePropertyList(std::string_view bytes) {
   return i != std::string_view::npos && bytes[i] == '<';
 }
 
+// A binary list's keys may hold a NUL, and libplist's only readers of a key abort on one. Its
+// XML writer and reader do not, and a key read back from XML never holds one: a binary list is
+// read through its XML form.
+PlistPtr throughXml(plist_t binary) {
+  char* xml = nullptr;
+  uint32_t length = 0;
+  plist_to_xml(binary, &xml, &length);
+  if (!xml) return nullptr;
+  plist_t raw = nullptr;
+  plist_from_xml(xml, length, &raw);
+  plist_to_xml_free(xml);
+  return PlistPtr(raw);
+}
+
 }  // namespace
 
 std::optional<Value> parsePropertyList(std::string_view bytes) {
@@ -156,6 +170,7 @@ std::optional<Value> parsePropertyList(std::string_view bytes) {
   plist_t raw = nullptr;
   plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &raw);
   PlistPtr root(raw);
+  if (root && plist_is_binary(bytes.data(), static_cast<uint32_t>(bytes.size()))) root = throughXml(root.get());
   if (!root) return std::nullopt;
   return fromPlist(root.get(), 0);
 }

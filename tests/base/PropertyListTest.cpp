@@ -85,12 +85,12 @@ TEST(PropertyList, BinaryTextsWithANulReadUpToIt) {
       "000000000000000000001d"));
   ASSERT_TRUE(value);
   EXPECT_EQ((*value)["session_id"].asString(), "tok");
-  // {"ke\0y": "v", "user_id": "7"}
+  // {"a": 1, "us\0eréid" (a UTF-16 key): "7"}
   value = base::parsePropertyList(bytes(
-      "62706c6973743030d201020304546b65007957757365725f696451765137080d121a1c00000000000001010000000000000005000000"
-      "0000000000000000000000001e"));
+      "62706c6973743030d2010203045161680075007300000065007200e90069006410015137080d0f2022000000000000010100000000"
+      "0000000500000000000000000000000000000024"));
   ASSERT_TRUE(value);
-  EXPECT_EQ((*value)["user_id"].asString(), "7");
+  EXPECT_EQ((*value)["a"].asInt(), 1);
 }
 
 TEST(PropertyList, AtomicFileWriteWithMode) {
