@@ -125,6 +125,26 @@ TEST_F(AccountTest, ANumericTokenIsSavedAsTheTextItCameAs) {
   }
 }
 
+// A data entry holding a NUL is no text the file could hold again; other data reads as text.
+TEST_F(AccountTest, FileBytesWithANulAreNoText) {
+  std::filesystem::create_directories(std::filesystem::path(UserAccount::savePath()).parent_path());
+  std::ofstream(UserAccount::savePath()) << R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+<key>photo_url</key><data>VVoAAQ==</data>
+<key>mobile</key><data>MTM4</data>
+<key>session_id</key><string>tok</string>
+</dict></plist>)";
+  UserAccount read;
+  EXPECT_FALSE(read.user_icon());
+  EXPECT_EQ(read.mobile(), "138");
+  EXPECT_EQ(read.session_id(), "tok");
+  read.saveAccount();
+  UserAccount again;
+  EXPECT_EQ(again.user_icon(), read.user_icon());
+  EXPECT_EQ(again.mobile(), "138");
+  EXPECT_EQ(again.session_id(), "tok");
+}
+
 TEST_F(AccountTest, FileHoldsModelOnlyWhenSetAndNeverTheLocalFields) {
   UserAccount account;
   account.setModel(true);
