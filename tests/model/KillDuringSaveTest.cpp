@@ -130,8 +130,8 @@ TEST(KillDuringSave, EveryKillLeavesTheOldOrTheNewFileWholeAndNoTemporaryAfterTh
     // Kill after a random number of finished saves, a random moment into the next one.
     const long firstGeneration = std::max(account, defaults) + 1;
     Saves reportedAccount{account, firstGeneration}, reportedDefaults{defaults, firstGeneration};
-    ASSERT_TRUE(readReports(out[0], static_cast<int>(random() % 4), reportedAccount, reportedDefaults));
-    for (unsigned spin = random() % 400000; spin > 0; --spin) asm volatile("" ::: "memory");
+    ASSERT_TRUE(readReports(out[0], static_cast<int>(random() % 3), reportedAccount, reportedDefaults));
+    for (unsigned spin = random() % 4000000; spin > 0; --spin) asm volatile("" ::: "memory");
     ::kill(writer, SIGKILL);
     int status = 0;
     ::waitpid(writer, &status, 0);
