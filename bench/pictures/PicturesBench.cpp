@@ -3,12 +3,16 @@
 //   disk hit against a raw TurboJPEG decode of the same file in the same run (goal: <= 1.3x),
 //   100 distinct pictures requested at once from the local service on loopback: time until all
 //   are shown, and peak RSS; the same over a simulated link with a 40 ms round trip, printed as
-//   round trips beyond loopback (goal: at most 20).
+//   round trips beyond loopback (goal: at most 20);
+//   ten 6000x6000 PNGs (about 105 KB each) shown at once: peak RSS (goal: within 400 MiB).
 // Usage: bench_pictures [benchmark flags]
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <png.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <turbojpeg.h>
 
 #include <chrono>
@@ -91,6 +95,63 @@ double showAll(const std::vector<std::shared_ptr<ui::ImageView>>& views,
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   if (!done) std::printf("  (not every picture arrived)\n");
   return ms;
+}
+
+// Runs the main loop until every view shows a picture (false after two minutes).
+bool waitUntilAllShown(const std::vector<std::shared_ptr<ui::ImageView>>& views) {
+  return base::RunLoop::main().runUntil(
+      [&] {
+        for (const auto& v : views) {
+          if (!v->image()) return false;
+        }
+        return true;
+      },
+      120);
+}
+
+// A 6000x6000 PNG of one colour, made in a child process so its pixels never count in this
+// process's peak RSS.
+std::string bigPng(uint8_t shade) {
+  const std::string path = base::paths::home() + "/big-" + std::to_string(shade) + ".png";
+  pid_t child = ::fork();
+  if (child == 0) {
+    constexpr int kSide = 6000;
+    std::vector<uint8_t> rgb(static_cast<size_t>(kSide) * kSide * 3, shade);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = kSide;
+    image.height = kSide;
+    image.format = PNG_FORMAT_RGB;
+    ::_exit(png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), kSide * 3, nullptr) ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return readFile(path);
+}
+
+// Ten huge pictures arriving at once: what the decodes and the memory layer take at the peak.
+void tenHugePictures() {
+  constexpr int kCount = 10;
+  std::vector<std::shared_ptr<ui::ImageView>> views;
+  size_t bytes = 0;
+  for (int i = 0; i < kCount; ++i) {
+    localservice::ScriptedAnswer answer;
+    answer.contentType = "image/png";
+    answer.body = bigPng(static_cast<uint8_t>(20 * i + 10));
+    bytes = answer.body.size();
+    const std::string path = "/pictures/huge/" + std::to_string(i) + ".png";
+    service().setFixedAnswer(path, std::move(answer));
+    views.push_back(std::make_shared<ui::ImageView>(gfx::Rect(0, 0, 320, 320)));
+  }
+  const long rssBefore = peakRssKiB();
+  for (int i = 0; i < kCount; ++i) setOnlineImage(views[i], service().rootUrl() + "pictures/huge/" + std::to_string(i) + ".png");
+  const bool done = waitUntilAllShown(views);
+  base::RunLoop::main().runUntilIdle(60);
+  const double peak = peakRssKiB() / 1024.0;
+  std::printf("ten 6000x6000 PNGs (%zu KB each)%s: peak RSS %.1f MiB (%.1f MiB before; goal <= 400 MiB: %s)\n",
+              bytes / 1024, done ? "" : " (not every picture arrived)", peak, rssBefore / 1024.0,
+              done && peak <= 400 ? "met" : "MISSED");
+  ImageCacheQueue::sharedCache()->clearMemoryCache();
 }
 
 void hundredPictures() {
@@ -230,6 +291,7 @@ int main(int argc, char** argv) {
 
   hundredPictures();
   hundredPicturesOverALink();
+  tenHugePictures();   // last: its peak would hide the others' own
   storeBenchPicture();
 
   benchmark::Initialize(&argc, argv);
