@@ -21,7 +21,8 @@ base::Value::Dict read() {
 std::string AuthorisedTargets::path() { return base::paths::caches() + "/ShareKit/authorised.plist"; }
 
 bool AuthorisedTargets::isAuthorised(ShareType type) {
-  const base::Value* entry = read().find(key(type));
+  const base::Value::Dict targets = read();
+  const base::Value* entry = targets.find(key(type));
   return entry && entry->asBool();
 }
 
