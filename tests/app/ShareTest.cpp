@@ -363,7 +363,8 @@ TEST_F(Share, AnUnwritableOutboxFailsWithItsCodeLoggedAndTipped) {
   EXPECT_EQ(failures[0].rfind(fmt::format("分享失败,错误码:{},错误描述:发件箱无法写入", kit::kShareErrorOutboxUnwritable), 0), 0u)
       << failures[0];
   EXPECT_TRUE(logged("分享成功").empty());
-  auto tip = findNode(dump()["view"], [](const base::Value& n) { return n["text"].asString() == "微信好友 分享失败"; });
+  const base::Value state = dump();
+  auto tip = findNode(state["view"], [](const base::Value& n) { return n["text"].asString() == "微信好友 分享失败"; });
   ASSERT_TRUE(tip);
   EXPECT_EQ((*tip)["frame"][1].asInt(), 0);   // over the status bar
   script("wait 2");
