@@ -10,7 +10,6 @@
 #include "host/Host.h"
 #include "host/ScreenRegistry.h"
 #include "model/requestModel/TNRequestManager.h"
-#include "net/HttpClient.h"
 #include "root/TNAppDelegate.h"
 #include "root/TNDetailViewController.h"
 
@@ -21,8 +20,6 @@ namespace {
 void prepareApplication(const host::Options& options) {
   TNResources::install();
   if (!options.baseUrl.empty()) TNRequestManager::setBaseAddress(options.baseUrl);
-  // An https service needs libcurl: it loads while the first screens are built (http needs none).
-  net::HttpClient::preload(TNRequestManager::baseAddress());
   auto& screens = host::ScreenRegistry::shared();
   screens.add("TNScrollViewController", [] { return std::make_shared<TNScrollViewController>(); });
   screens.add("TNDetailViewController", [] { return std::make_shared<TNDetailViewController>(); });

@@ -14,7 +14,6 @@
 #include "HeadlessApp.h"
 #include "base/RunLoop.h"
 #include "gfx/Surface.h"
-#include "net/HttpClient.h"
 #include "root/TNAppDelegate.h"
 #include "root/TNDetailViewController.h"
 #include "root/TNMainViewController.h"
@@ -59,7 +58,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s --base-url URL --home DIR [--runs N]\n", argv[0]);
     return 2;
   }
-  net::HttpClient::preload(baseUrl);
   const auto launched = Clock::now();
   auto app = benchapp::launchHeadless(baseUrl, home);
   if (!app) return 1;

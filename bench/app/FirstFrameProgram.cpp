@@ -7,7 +7,6 @@
 
 #include "HeadlessApp.h"
 #include "gfx/Surface.h"
-#include "net/HttpClient.h"
 #include "root/TNAppDelegate.h"
 #include "ui/Window.h"
 
@@ -17,7 +16,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s --base-url URL --home DIR\n", argv[0]);
     return 2;
   }
-  net::HttpClient::preload(baseUrl);   // as the app's entry does: libcurl only for https
   auto app = benchapp::launchHeadless(baseUrl, home);
   if (!app) return 1;
   gfx::Surface surface(640, 1136);

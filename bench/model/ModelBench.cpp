@@ -123,8 +123,9 @@ size_t collect(char* data, size_t size, size_t count, void* target) {
   return size * count;
 }
 
-// The request's baseline: a bare libcurl POST of the same form and a simdjson DOM parse of the
-// answer, timed; 0 when either failed.
+// The request's baseline: a bare libcurl POST of the same form, asking for the same compressed
+// answer as the app's network engine, and a simdjson DOM parse of the answer, timed; 0 when
+// either failed.
 struct CurlAndSimdjson {
   std::string url = env().service.baseUrl() + "homeportal.php";
   std::string form = net::HttpClient::formEncode(kForm);
@@ -137,6 +138,7 @@ struct CurlAndSimdjson {
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, form.c_str());
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
     CURLcode code = curl_easy_perform(curl);

@@ -2,11 +2,17 @@
 //   memory hit (goal: median <= 2 us),
 //   disk hit against a raw TurboJPEG decode of the same file in the same run (goal: <= 1.3x),
 //   100 distinct pictures requested at once from the local service on loopback: time until all
-//   are shown, and peak RSS.
+//   are shown, and peak RSS; the same over a simulated link with a 40 ms round trip, printed as
+//   round trips beyond loopback (goal: at most 20);
+//   ten 6000x6000 PNGs (about 105 KB each) shown at once: peak RSS (goal: within 400 MiB).
 // Usage: bench_pictures [benchmark flags]
 
 #include <benchmark/benchmark.h>
+#include <curl/curl.h>
+#include <png.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <turbojpeg.h>
 
 #include <chrono>
@@ -31,6 +37,7 @@
 namespace {
 
 constexpr int kPictureCount = 100;
+constexpr int kLinkRoundTripMs = 40;
 const std::string kKey = "http://127.0.0.1/pictures/bench/one.jpg";
 
 localservice::LocalService& service() {
@@ -38,7 +45,28 @@ localservice::LocalService& service() {
   return s;
 }
 
+// The same service behind a simulated link.
+localservice::LocalService& linkedService() {
+  static localservice::LocalService s;
+  return s;
+}
+
 std::string picturePath(int i) { return "/pictures/news/" + std::to_string(i) + ".jpg"; }
+
+size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
+
+// Has the service draw its pictures before timing, on a connection of its own that is closed
+// afterwards, so the timed run opens its connections over the link.
+void drawPicturesOf(localservice::LocalService& target) {
+  CURL* easy = curl_easy_init();
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, discard);
+  for (int i = 1; i <= kPictureCount; ++i) {
+    curl_easy_setopt(easy, CURLOPT_URL, (target.rootUrl() + picturePath(i).substr(1)).c_str());
+    curl_easy_perform(easy);
+  }
+  curl_easy_cleanup(easy);
+}
+
 
 long peakRssKiB() {
   rusage usage{};
@@ -52,9 +80,10 @@ std::string readFile(const std::string& path) {
 }
 
 // All pictures requested at once, timed until every view shows its picture.
-double showAll(const std::vector<std::shared_ptr<ui::ImageView>>& views) {
+double showAll(const std::vector<std::shared_ptr<ui::ImageView>>& views,
+               const localservice::LocalService& from = service()) {
   const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < kPictureCount; ++i) setOnlineImage(views[i], service().rootUrl() + picturePath(i + 1).substr(1));
+  for (int i = 0; i < kPictureCount; ++i) setOnlineImage(views[i], from.rootUrl() + picturePath(i + 1).substr(1));
   const bool done = base::RunLoop::main().runUntil(
       [&] {
         for (const auto& v : views) {
@@ -66,6 +95,63 @@ double showAll(const std::vector<std::shared_ptr<ui::ImageView>>& views) {
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   if (!done) std::printf("  (not every picture arrived)\n");
   return ms;
+}
+
+// Runs the main loop until every view shows a picture (false after two minutes).
+bool waitUntilAllShown(const std::vector<std::shared_ptr<ui::ImageView>>& views) {
+  return base::RunLoop::main().runUntil(
+      [&] {
+        for (const auto& v : views) {
+          if (!v->image()) return false;
+        }
+        return true;
+      },
+      120);
+}
+
+// A 6000x6000 PNG of one colour, made in a child process so its pixels never count in this
+// process's peak RSS.
+std::string bigPng(uint8_t shade) {
+  const std::string path = base::paths::home() + "/big-" + std::to_string(shade) + ".png";
+  pid_t child = ::fork();
+  if (child == 0) {
+    constexpr int kSide = 6000;
+    std::vector<uint8_t> rgb(static_cast<size_t>(kSide) * kSide * 3, shade);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = kSide;
+    image.height = kSide;
+    image.format = PNG_FORMAT_RGB;
+    ::_exit(png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), kSide * 3, nullptr) ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return readFile(path);
+}
+
+// Ten huge pictures arriving at once: what the decodes and the memory layer take at the peak.
+void tenHugePictures() {
+  constexpr int kCount = 10;
+  std::vector<std::shared_ptr<ui::ImageView>> views;
+  size_t bytes = 0;
+  for (int i = 0; i < kCount; ++i) {
+    localservice::ScriptedAnswer answer;
+    answer.contentType = "image/png";
+    answer.body = bigPng(static_cast<uint8_t>(20 * i + 10));
+    bytes = answer.body.size();
+    const std::string path = "/pictures/huge/" + std::to_string(i) + ".png";
+    service().setFixedAnswer(path, std::move(answer));
+    views.push_back(std::make_shared<ui::ImageView>(gfx::Rect(0, 0, 320, 320)));
+  }
+  const long rssBefore = peakRssKiB();
+  for (int i = 0; i < kCount; ++i) setOnlineImage(views[i], service().rootUrl() + "pictures/huge/" + std::to_string(i) + ".png");
+  const bool done = waitUntilAllShown(views);
+  base::RunLoop::main().runUntilIdle(60);
+  const double peak = peakRssKiB() / 1024.0;
+  std::printf("ten 6000x6000 PNGs (%zu KB each)%s: peak RSS %.1f MiB (%.1f MiB before; goal <= 400 MiB: %s)\n",
+              bytes / 1024, done ? "" : " (not every picture arrived)", peak, rssBefore / 1024.0,
+              done && peak <= 400 ? "met" : "MISSED");
+  ImageCacheQueue::sharedCache()->clearMemoryCache();
 }
 
 void hundredPictures() {
@@ -91,6 +177,29 @@ void hundredPictures() {
   std::printf("100 pictures, from memory:       %8.1f ms until all shown\n", memoryMs);
   std::printf("peak RSS: %.1f MiB before, %.1f MiB after (memory layer holds %.1f MiB)\n", rssBefore / 1024.0,
               peakRssKiB() / 1024.0, cache->memoryUsedBytes() / 1048576.0);
+}
+
+// The cold download again over a link with a round trip of kLinkRoundTripMs, against the same
+// download on loopback measured just before it.
+void hundredPicturesOverALink() {
+  auto cache = ImageCacheQueue::sharedCache();
+  drawPicturesOf(linkedService());
+  const size_t connectionsBefore = linkedService().connectionCount();
+  linkedService().setRoundTripMs(kLinkRoundTripMs);
+  std::vector<std::shared_ptr<ui::ImageView>> views;
+  for (int i = 0; i < kPictureCount; ++i) views.push_back(std::make_shared<ui::ImageView>(gfx::Rect(0, 0, 80, 60)));
+  cache->clearCache();
+  const double loopbackMs = showAll(views);
+  base::RunLoop::main().runUntilIdle(60);
+  for (auto& v : views) v->setImage(nullptr);
+  cache->clearCache();
+  const double linkMs = showAll(views, linkedService());
+  base::RunLoop::main().runUntilIdle(60);
+  const double roundTrips = (linkMs - loopbackMs) / kLinkRoundTripMs;
+  std::printf("100 pictures over a %d ms round trip: %.1f ms, on loopback %.1f ms: %.1f round trips "
+              "(goal <= 20: %s; %zu connections)\n",
+              kLinkRoundTripMs, linkMs, loopbackMs, roundTrips, roundTrips <= 20 ? "met" : "MISSED",
+              linkedService().connectionCount() - connectionsBefore);
 }
 
 // One realistic picture (a demo news picture) stored in the cache as the downloader would.
@@ -178,9 +287,11 @@ int main(int argc, char** argv) {
   char pattern[] = "/tmp/taluno-bench-pictures-XXXXXX";
   const std::string home = ::mkdtemp(pattern);
   base::paths::setHome(home);
-  if (!service().start()) return 1;
+  if (!service().start() || !linkedService().start()) return 1;
 
   hundredPictures();
+  hundredPicturesOverALink();
+  tenHugePictures();   // last: its peak would hide the others' own
   storeBenchPicture();
 
   benchmark::Initialize(&argc, argv);

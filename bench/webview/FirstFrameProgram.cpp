@@ -9,7 +9,6 @@
 #include "base/RunLoop.h"
 #include "gfx/Image.h"
 #include "gfx/Surface.h"
-#include "net/HttpClient.h"
 #include "ui/WebView.h"
 #include "ui/Window.h"
 
@@ -33,7 +32,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s URL OUT.png\n", argv[0]);
     return 2;
   }
-  net::HttpClient::preload(argv[1]);
   gfx::Image::setScreenScale(2);
   auto window = std::make_shared<ui::Window>(gfx::Rect(0, 0, 320, 568));
   auto web = std::make_shared<ui::WebView>(gfx::Rect(0, 0, 320, 568));

@@ -6,8 +6,10 @@
 #include <cstring>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "base/JsonInternal.h"
+#include "base/JsonNumbers.h"
 #include "base/ValueNodes.h"
 
 namespace base {
@@ -18,6 +20,8 @@ namespace {
 // copies into a per-thread padded buffer that is reused between calls.
 struct ThreadParser {
   simdjson::dom::parser parser;
+  JsonNumbers numbers;
+  std::vector<std::string_view> numbersAsText;
   std::unique_ptr<char[]> buffer;
   size_t capacity = 0;
 
@@ -61,6 +65,35 @@ struct ThreadParser {
       capacity = 0;
     }
     if (parser.capacity() > kKeep) reset();
+    numbers.shrink(kKeep);
+  }
+
+  // Parses into `doc`. Numbers whose text their value would not give back are read as texts
+  // (base/JsonNumbers.h): when the tape holds such numbers, or simdjson refused one, the on-demand
+  // reader looks for them and the text is read again with those quoted.
+  simdjson::error_code parseInto(simdjson::dom::document& doc, std::string_view text, bool padded,
+                                 simdjson::dom::element* root) {
+    const char* input = padded ? text.data() : pad(text);
+    simdjson::error_code code = parser.parse_into_document(doc, input, text.size(), false).get(*root);
+    bool numberRefused = code == simdjson::NUMBER_ERROR || code == simdjson::NUMBER_OUT_OF_RANGE;
+    if (!numberRefused && (code != simdjson::SUCCESS || !holdsNumbersToCheck(doc))) return code;
+    if (numbers.findNumbersKeptAsText(input, text.size(), numbersAsText) != simdjson::SUCCESS) return code;
+    if (numbersAsText.empty()) return code;
+    std::string quoted = JsonNumbers::quoted(std::string_view(input, text.size()), numbersAsText);
+    return parser.parse_into_document(doc, quoted.data(), quoted.size(), false).get(*root);
+  }
+
+  // Whether a number on the tape may have been written other than its value prints. An integer
+  // other than 0 has one spelling (-0 is the other 0); other numbers cannot tell from the tape.
+  static bool holdsNumbersToCheck(const simdjson::dom::document& doc) {
+    const uint64_t* tape = doc.tape.get();
+    size_t end = static_cast<uint32_t>(tape[0]);
+    for (size_t i = 1; i < end; ++i) {
+      char type = static_cast<char>(tape[i] >> 56);
+      if (type == 'u' || type == 'd' || (type == 'l' && tape[i + 1] == 0)) return true;
+      if (type == 'l') ++i;   // the value word
+    }
+    return false;
   }
 };
 
@@ -168,8 +201,8 @@ Value convertDocument(const simdjson::dom::document& doc, size_t textSize, Befor
 JsonResult parse(std::string_view text, bool padded) {
   ThreadParser& tp = tThreadParser;
   JsonResult result;
-  const char* input = padded ? text.data() : tp.pad(text);
-  simdjson::error_code code = tp.parser.parse(input, text.size(), false).error();
+  simdjson::dom::element root;
+  simdjson::error_code code = tp.parseInto(tp.parser.doc, text, padded, &root);
   if (code != simdjson::SUCCESS) {
     result.error = jsonErrorText(code);
   } else {
@@ -186,8 +219,7 @@ std::string jsonErrorText(simdjson::error_code code) { return std::string("JSON:
 simdjson::error_code parseIntoDocument(simdjson::dom::document& doc, std::string_view text, bool padded,
                                        simdjson::dom::element* root) {
   ThreadParser& tp = tThreadParser;
-  const char* input = padded ? text.data() : tp.pad(text);
-  simdjson::error_code code = tp.parser.parse_into_document(doc, input, text.size(), false).get(*root);
+  simdjson::error_code code = tp.parseInto(doc, text, padded, root);
   tp.shrink();
   return code;
 }

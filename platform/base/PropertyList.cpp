@@ -78,14 +78,13 @@ std::optional<Value> fromScalar(plist_t node) {
       plist_get_real_val(node, &d);
       return Value(d);
     }
-    case PLIST_STRING:
-    case PLIST_KEY: {
-      char* s = nullptr;
-      plist_get_string_val(node, &s);
-      if (!s && plist_get_node_type(node) == PLIST_KEY) plist_get_key_val(node, &s);
-      Value v(s ? s : "");
-      free(s);
-      return v;
+    case PLIST_STRING: {
+      // Not plist_get_string_val: it asserts that the text holds no NUL, which a binary list's
+      // text may. The text ends at its first NUL, as a C string read of it would.
+      uint64_t length = 0;
+      const char* s = plist_get_string_ptr(node, &length);
+      std::string_view text(s ? s : "", s ? length : 0);
+      return Value(text.substr(0, text.find('\0')));
     }
     case PLIST_DATA: {
       char* bytes = nullptr;
@@ -149,6 +148,20 @@ bool looksLikePropertyList(std::string_view bytes) {
   return i != std::string_view::npos && bytes[i] == '<';
 }
 
+// A binary list's keys may hold a NUL, and libplist's only readers of a key abort on one. Its
+// XML writer and reader do not, and a key read back from XML never holds one: a binary list is
+// read through its XML form.
+PlistPtr throughXml(plist_t binary) {
+  char* xml = nullptr;
+  uint32_t length = 0;
+  plist_to_xml(binary, &xml, &length);
+  if (!xml) return nullptr;
+  plist_t raw = nullptr;
+  plist_from_xml(xml, length, &raw);
+  plist_to_xml_free(xml);
+  return PlistPtr(raw);
+}
+
 }  // namespace
 
 std::optional<Value> parsePropertyList(std::string_view bytes) {
@@ -157,6 +170,7 @@ std::optional<Value> parsePropertyList(std::string_view bytes) {
   plist_t raw = nullptr;
   plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &raw);
   PlistPtr root(raw);
+  if (root && plist_is_binary(bytes.data(), static_cast<uint32_t>(bytes.size()))) root = throughXml(root.get());
   if (!root) return std::nullopt;
   return fromPlist(root.get(), 0);
 }

@@ -120,14 +120,14 @@ bool RunLoop::tickFrame() {
     nextFrame_ = std::max(nextFrame_ + kFrameInterval, now + kFrameInterval * 0.5);
   }
   bool busy = false;
-  for (auto& [id, tick] : tickers) {
+  for (auto& entry : tickers) {
     bool stillRegistered;
     {
       std::lock_guard lock(mutex_);
-      stillRegistered = tickers_.count(id) != 0;
+      stillRegistered = tickers_.count(entry.first) != 0;
     }
-    auto& ticker = tick;   // clang 14 cannot capture a structured binding
-    if (stillRegistered) runGuarded("ticker", [&] { busy = ticker(now) || busy; });
+    auto& tick = entry.second;   // a plain reference: clang 14 cannot capture a structured binding
+    if (stillRegistered) runGuarded("ticker", [&] { busy = tick(now) || busy; });
   }
   std::lock_guard lock(mutex_);
   tickersBusy_ = busy && !tickers_.empty();

@@ -1,7 +1,5 @@
 #include "gfx/Image.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -119,24 +117,7 @@ ImagePtr Image::resized(int pixelWidth, int pixelHeight, float scale) const {
   }
   if (!codec::sizeAllowed(pixelWidth, pixelHeight, nullptr)) return nullptr;
   std::vector<uint32_t> out(static_cast<size_t>(pixelWidth) * pixelHeight);
-  // Cairo only reads the source surface; the const_cast never leads to a write.
-  cairo_surface_t* source = cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(pixels())), CAIRO_FORMAT_ARGB32, pixelWidth_,
-      pixelHeight_, stride());
-  cairo_surface_t* target = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(out.data()),
-                                                                CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight, pixelWidth * 4);
-  cairo_t* cr = cairo_create(target);
-  cairo_scale(cr, static_cast<double>(pixelWidth) / pixelWidth_, static_cast<double>(pixelHeight) / pixelHeight_);
-  cairo_set_source_surface(cr, source, 0, 0);
-  // GOOD does proper downscaling (box filtering) in Cairo 1.16; PAD keeps edges from fading.
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(target);
-  cairo_surface_destroy(target);
-  cairo_surface_destroy(source);
+  codec::resample(pixels(), pixelWidth_, pixelHeight_, out.data(), pixelWidth, pixelHeight);
   return fromPixels(pixelWidth, pixelHeight, scale, std::move(out));
 }
 

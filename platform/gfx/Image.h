@@ -23,6 +23,10 @@ public:
   // the header before any pixel memory is allocated (a 40 MP picture needs 160 MB).
   static constexpr int64_t kMaxDecodePixels = 40'000'000;
   static constexpr int kMaxDecodeSide = 16384;
+  // Pictures longer than this on a side decode downscaled to fit it, aspect kept, before their
+  // pixels reach anyone: a JPEG by the decoder's own scaling, a PNG by one scale after decoding.
+  // The bytes of pictures being decoded at once stay within DecodeBudget::shared().
+  static constexpr int kMaxDecodedSide = 2048;
   // Files read by decodeFile/named larger than this are refused unread.
   static constexpr int64_t kMaxFileBytes = 64 * 1024 * 1024;
 

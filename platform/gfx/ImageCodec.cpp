@@ -1,15 +1,18 @@
 #include "gfx/ImageCodec.h"
 
 #include <fmt/format.h>
+#include <cairo.h>
 #include <png.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <span>
 
+#include "gfx/DecodeBudget.h"
 #include "gfx/Image.h"
 
 namespace gfx::codec {
@@ -42,7 +45,63 @@ std::shared_ptr<uint32_t[]> uninitialisedPixels(int width, int height) {
   return std::make_shared_for_overwrite<uint32_t[]>(static_cast<size_t>(width) * height);
 }
 
+size_t bytesOf(int width, int height) { return static_cast<size_t>(width) * height * sizeof(uint32_t); }
+
+// The largest of TurboJPEG's scaling factors, at most 1, that brings the longest side within
+// the limit; 1/8 always does within Image's side limit.
+tjscalingfactor jpegScale(int width, int height) {
+  int longest = std::max(width, height);
+  tjscalingfactor best{1, 1};
+  if (longest <= Image::kMaxDecodedSide) return best;
+  int count = 0;
+  tjscalingfactor* factors = tjGetScalingFactors(&count);
+  int bestSide = 0;
+  for (int i = 0; factors && i < count; ++i) {
+    tjscalingfactor f = factors[i];
+    if (f.num > f.denom) continue;
+    int side = TJSCALED(longest, f);
+    if (side <= Image::kMaxDecodedSide && side > bestSide) {
+      best = f;
+      bestSide = side;
+    }
+  }
+  return best;
+}
+
 }  // namespace
+
+std::pair<int, int> pngDecodedSize(int width, int height) {
+  int longest = std::max(width, height);
+  if (longest <= Image::kMaxDecodedSide) return {width, height};
+  double factor = static_cast<double>(Image::kMaxDecodedSide) / longest;
+  auto fit = [&](int side) { return side == longest ? Image::kMaxDecodedSide : std::max(1, static_cast<int>(std::lround(side * factor))); };
+  return {fit(width), fit(height)};
+}
+
+std::pair<int, int> jpegDecodedSize(int width, int height) {
+  tjscalingfactor f = jpegScale(width, height);
+  return {TJSCALED(width, f), TJSCALED(height, f)};
+}
+
+void resample(const uint32_t* source, int width, int height, uint32_t* target, int targetWidth, int targetHeight) {
+  // Cairo only reads the source surface; the const_cast never leads to a write.
+  cairo_surface_t* from = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(source)), CAIRO_FORMAT_ARGB32, width, height, width * 4);
+  cairo_surface_t* to = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(target),
+                                                            CAIRO_FORMAT_ARGB32, targetWidth, targetHeight, targetWidth * 4);
+  cairo_t* cr = cairo_create(to);
+  cairo_scale(cr, static_cast<double>(targetWidth) / width, static_cast<double>(targetHeight) / height);
+  cairo_set_source_surface(cr, from, 0, 0);
+  // GOOD does proper downscaling (box filtering) in Cairo 1.16; PAD keeps edges from fading.
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(to);
+  cairo_surface_destroy(to);
+  cairo_surface_destroy(from);
+}
 
 bool sizeAllowed(int64_t width, int64_t height, std::string* error) {
   if (width <= 0 || height <= 0) {
@@ -73,10 +132,13 @@ std::optional<Pixels> decodeJpeg(std::span<const uint8_t> bytes, std::string* er
     return std::nullopt;
   }
   if (!sizeAllowed(width, height, error)) return std::nullopt;
-  Pixels out{width, height, uninitialisedPixels(width, height)};
-  // TJFLAG_LIMITSCANS refuses progressive files with absurd scan counts (CPU bombs).
-  int rc = tjDecompress2(tj, data, size, reinterpret_cast<unsigned char*>(out.data.get()), width,
-                         width * 4, height, TJPF_BGRA, TJFLAG_LIMITSCANS);
+  auto [outWidth, outHeight] = jpegDecodedSize(width, height);
+  DecodeBudget::Reservation room = DecodeBudget::shared().reserve(bytesOf(outWidth, outHeight));
+  Pixels out{outWidth, outHeight, uninitialisedPixels(outWidth, outHeight)};
+  // TJFLAG_LIMITSCANS refuses progressive files with absurd scan counts (CPU bombs). Asked for
+  // a scaled size, the decoder picks the scaling factor that gives it.
+  int rc = tjDecompress2(tj, data, size, reinterpret_cast<unsigned char*>(out.data.get()), outWidth,
+                         outWidth * 4, outHeight, TJPF_BGRA, TJFLAG_LIMITSCANS);
   if (rc != 0) {
     std::string reason = tjGetErrorStr2(tj);
     // Benign warnings (e.g. stray bytes between markers) still give a whole picture; a
@@ -105,15 +167,22 @@ std::optional<Pixels> decodePng(std::span<const uint8_t> bytes, std::string* err
     return std::nullopt;
   }
   image.format = PNG_FORMAT_BGRA;
-  Pixels out{static_cast<int>(image.width), static_cast<int>(image.height),
-             uninitialisedPixels(static_cast<int>(image.width), static_cast<int>(image.height))};
+  const int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
+  auto [outWidth, outHeight] = pngDecodedSize(width, height);
+  bool scaled = outWidth != width || outHeight != height;
+  DecodeBudget::Reservation room =
+      DecodeBudget::shared().reserve(bytesOf(width, height) + (scaled ? bytesOf(outWidth, outHeight) : 0));
+  Pixels out{width, height, uninitialisedPixels(width, height)};
   // finish_read frees the image's internal state on success and failure alike.
   if (!png_image_finish_read(&image, nullptr, out.data.get(), static_cast<png_int_32>(image.width * 4), nullptr)) {
     setError(error, fmt::format("corrupt PNG: {}", image.message));
     return std::nullopt;
   }
-  premultiplyInPlace(out.data.get(), static_cast<size_t>(out.width) * out.height);
-  return out;
+  premultiplyInPlace(out.data.get(), static_cast<size_t>(width) * height);
+  if (!scaled) return out;
+  Pixels fitted{outWidth, outHeight, uninitialisedPixels(outWidth, outHeight)};
+  resample(out.data.get(), width, height, fitted.data.get(), outWidth, outHeight);
+  return fitted;
 }
 
 void premultiplyInPlace(uint32_t* pixels, size_t count) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gfx::codec {
@@ -20,8 +21,18 @@ struct Pixels {
 // Checks a header's claimed size against Image's limits; fills *error when refused.
 bool sizeAllowed(int64_t width, int64_t height, std::string* error);
 
+// The size a picture of `width` x `height` pixels decodes to (Image::kMaxDecodedSide): a PNG is
+// scaled to exactly that on its longest side, aspect kept; a JPEG takes the largest of
+// TurboJPEG's scaling factors that fits.
+std::pair<int, int> pngDecodedSize(int width, int height);
+std::pair<int, int> jpegDecodedSize(int width, int height);
+
+// Decoding reserves its buffers' bytes in DecodeBudget::shared() first, waiting for room.
 std::optional<Pixels> decodeJpeg(std::span<const uint8_t> bytes, std::string* error);
 std::optional<Pixels> decodePng(std::span<const uint8_t> bytes, std::string* error);
+
+// Scales `source` onto `target` (ARGB32, rows of their width), box-filtered when shrinking.
+void resample(const uint32_t* source, int width, int height, uint32_t* target, int targetWidth, int targetHeight);
 
 // Straight-alpha BGRA rows (what both encoders consume) from premultiplied ARGB32.
 std::vector<uint32_t> unpremultiplied(const uint32_t* pixels, size_t count);

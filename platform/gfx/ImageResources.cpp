@@ -62,7 +62,7 @@ uint32_t bigEndian32(const uint8_t* p) {
   return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
 }
 
-// Width and height from a PNG file's header; nothing when it is no PNG or breaks the limits.
+// The size a PNG file decodes to, from its header; nothing when it is no PNG or breaks the limits.
 std::optional<std::pair<int, int>> pngSize(const std::string& path) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   const std::streamoff length = in ? static_cast<std::streamoff>(in.tellg()) : -1;
@@ -74,7 +74,7 @@ std::optional<std::pair<int, int>> pngSize(const std::string& path) {
   if (std::memcmp(header, kSignature, sizeof kSignature) != 0) return std::nullopt;
   const uint32_t width = bigEndian32(header + 16), height = bigEndian32(header + 20);
   if (width == 0 || height == 0 || !codec::sizeAllowed(width, height, nullptr)) return std::nullopt;
-  return std::pair{static_cast<int>(width), static_cast<int>(height)};
+  return codec::pngDecodedSize(static_cast<int>(width), static_cast<int>(height));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ void set(HttpResponse& out, HttpResponse::Error error, const char* text) {
 
 }  // namespace
 
-void describeCurlFailure(const CurlApi& curl, CURLcode code, bool gotHeaders, HttpResponse& out) {
+void describeCurlFailure(CURLcode code, const AnswerSeen& seen, HttpResponse& out) {
   using E = HttpResponse::Error;
   switch (code) {
     case CURLE_COULDNT_CONNECT:
@@ -25,7 +25,7 @@ void describeCurlFailure(const CurlApi& curl, CURLcode code, bool gotHeaders, Ht
       return failures::kConnectionLost.setIn(out);
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
-      if (gotHeaders) return failures::kCutOff.setIn(out);
+      if (seen.headers) return failures::kCutOff.setIn(out);
       return failures::kConnectionLost.setIn(out);
     case CURLE_OPERATION_TIMEDOUT:
       return failures::kTimedOut.setIn(out);
@@ -36,7 +36,14 @@ void describeCurlFailure(const CurlApi& curl, CURLcode code, bool gotHeaders, Ht
     case CURLE_URL_MALFORMAT:
       return failures::kBadUrl.setIn(out);
     case CURLE_UNSUPPORTED_PROTOCOL:
-      return failures::kUnsupportedScheme.setIn(out);
+      // Addresses are checked before they are handed over, so this is a redirect to a scheme we
+      // refuse, or an answer without a status line (HTTP/0.9).
+      if (seen.status >= 300 && seen.status < 400) return failures::kUnsupportedScheme.setIn(out);
+      return failures::kNotHttp.setIn(out);
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+      return failures::kNotHttp.setIn(out);
     case CURLE_FILE_COULDNT_READ_FILE:
       return set(out, E::Other, "The file does not exist or cannot be read.");
     case CURLE_TOO_MANY_REDIRECTS:
@@ -51,7 +58,7 @@ void describeCurlFailure(const CurlApi& curl, CURLcode code, bool gotHeaders, Ht
       return failures::kUndecodable.setIn(out);
     default:
       out.error = E::Other;
-      out.errorDescription = std::string("The exchange failed: ") + curl.easy_strerror(code) + ".";
+      out.errorDescription = std::string("The exchange failed: ") + curl_easy_strerror(code) + ".";
       return;
   }
 }

@@ -1,6 +1,5 @@
 #pragma once
-// The ways an exchange fails, each with its kind and the sentence a user reads. One list for both
-// exchange paths (libcurl's and our own client's), so that a failure reads the same on either.
+// The ways an exchange fails, each with its kind and the sentence a user reads.
 #include "net/HttpResponse.h"
 
 namespace net {
@@ -28,6 +27,10 @@ inline constexpr HttpFailure kBadUrl{E::BadUrl, "The address is not valid."};
 inline constexpr HttpFailure kUnsupportedScheme{E::BadUrl, "The address uses an unsupported scheme."};
 inline constexpr HttpFailure kTooManyRedirects{E::Other, "Too many redirects."};
 inline constexpr HttpFailure kUndecodable{E::Other, "The answer could not be decoded."};
+inline constexpr HttpFailure kNotHttp{E::Other, "The server's answer could not be understood."};
+inline constexpr HttpFailure kHeadTooLarge{E::Other, "The server's answer has too large a header."};
+inline constexpr HttpFailure kCancelled{E::Cancelled, "The exchange was cancelled."};
+inline constexpr HttpFailure kEngineThread{E::Other, "An exchange cannot be waited for on the network thread."};
 
 }  // namespace failures
 

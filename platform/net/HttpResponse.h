@@ -7,7 +7,7 @@ namespace net {
 // The outcome of one HTTP exchange. A transport failure leaves status 0 and an empty body;
 // an HTTP error status (404, 500 ...) is a completed exchange and reported as such.
 struct HttpResponse {
-  enum class Error { None, NoConnection, TimedOut, CutOff, TooLarge, BadUrl, Other };
+  enum class Error { None, NoConnection, TimedOut, CutOff, TooLarge, BadUrl, Cancelled, Other };
 
   Error error = Error::None;
   std::string errorDescription;  // readable, e.g. "Could not connect to the server."

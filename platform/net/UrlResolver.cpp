@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "net/CurlLibrary.h"
+#include <curl/curl.h>
 
 namespace net {
 
@@ -37,33 +37,30 @@ std::string encodedForUrl(std::string_view s) {
 
 class UrlHandle {
 public:
-  explicit UrlHandle(const CurlApi& curl) : curl_(curl), handle_(curl.url()) {}
+  UrlHandle() : handle_(curl_url()) {}
   ~UrlHandle() {
-    if (handle_) curl_.url_cleanup(handle_);
+    if (handle_) curl_url_cleanup(handle_);
   }
   UrlHandle(const UrlHandle&) = delete;
   UrlHandle& operator=(const UrlHandle&) = delete;
 
   bool set(const std::string& address) { return setPart(CURLUPART_URL, address.c_str()); }
   bool setPart(CURLUPart part, const char* content) {
-    return handle_ && curl_.url_set(handle_, part, content, CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK;
+    return handle_ && curl_url_set(handle_, part, content, CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK;
   }
   std::optional<std::string> get() const {
     char* text = nullptr;
-    if (curl_.url_get(handle_, CURLUPART_URL, &text, 0) != CURLUE_OK || !text) return std::nullopt;
+    if (!handle_ || curl_url_get(handle_, CURLUPART_URL, &text, 0) != CURLUE_OK || !text) return std::nullopt;
     std::string out(text);
-    curl_.free(text);
+    curl_free(text);
     return out;
   }
 
 private:
-  const CurlApi& curl_;
   CURLU* handle_;
 };
 
 }  // namespace
-
-void preloadUrlResolver() { preloadCurl(); }
 
 std::string urlScheme(std::string_view url) {
   url = trimmed(url);
@@ -83,9 +80,7 @@ std::optional<std::string> resolveUrl(std::string_view base, std::string_view re
   reference = trimmed(reference);
   std::string scheme = urlScheme(reference);
   if (!scheme.empty() && scheme != "http" && scheme != "https" && scheme != "file") return std::string(reference);
-  const CurlApi* curl = curlApi();
-  if (!curl) return std::nullopt;
-  UrlHandle url(*curl);
+  UrlHandle url;
   if (!url.set(encodedForUrl(trimmed(base)))) return std::nullopt;
   // Setting a reference on a handle holding an address resolves it against that address; a
   // fragment alone (or nothing) only replaces (or drops) the base's fragment.

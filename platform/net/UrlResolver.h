@@ -13,9 +13,6 @@ namespace net {
 // http, https and file (tel:, mailto:, javascript:, ...) come back as given, trimmed.
 std::optional<std::string> resolveUrl(std::string_view base, std::string_view reference);
 
-// Starts opening libcurl in the background, so that the first resolution does not wait for it.
-void preloadUrlResolver();
-
 // The scheme of an absolute address in lower case ("http", "tel"), "" when it has none.
 std::string urlScheme(std::string_view url);
 

@@ -44,7 +44,6 @@ struct WebView::Impl {
 };
 
 WebView::WebView(gfx::Rect frame) : View(frame), impl_(std::make_unique<Impl>(*this)) {
-  net::preloadUrlResolver();   // the page's addresses are resolved by libcurl
   setBackgroundColor(gfx::Color::white());
   impl_->scroll = std::make_shared<ScrollView>(gfx::Rect({}, frame.size));
   impl_->scroll->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);

@@ -76,7 +76,7 @@ std::shared_ptr<ScrollView> Window::pickScrollView(gfx::Point d) const {
 
 void Window::touchDown(gfx::Point p) {
   if (touch_) touchCancel();
-  touch_.emplace();
+  touch_ = TouchState();   // not emplace(): clang 14 misjudges the nested struct as not default-constructible
   touch_->start = p;
   touch_->hit = hitTest(p);
   if (!touch_->hit) return;

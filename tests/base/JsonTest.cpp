@@ -29,7 +29,7 @@ TEST(Json, DecodesTypesAndMembers) {
   EXPECT_TRUE(item["browsetimes"].isInt());
   EXPECT_EQ(-2.5, item["score"].asDouble());
   EXPECT_EQ(9007199254740993, item["big"].asInt());
-  EXPECT_TRUE(item["huge"].isReal());
+  EXPECT_EQ("18446744073709551615", item["huge"].asString()) << "beyond int64: kept as its text";
   const Value* none = item.find("none");
   ASSERT_NE(nullptr, none);   // a JSON null member is present, as a null value
   EXPECT_TRUE(none->isNull());
@@ -72,13 +72,49 @@ TEST(Json, EncodesScalarsExactly) {
     EXPECT_EQ(c.json, text);
     EXPECT_TRUE(parseJson(text).ok()) << text;   // what we write we can read
   }
-  EXPECT_TRUE(parseJson("1.0").value.isReal());
+  EXPECT_TRUE(parseJson("1.5").value.isReal());
+  EXPECT_EQ(Value("1.0"), parseJson("1.0").value) << "a real written another way than it prints keeps its text";
+}
+
+// Numbers a machine type holds and prints back as they came stay numbers; any other valid
+// number (beyond 64 bits or a double's range, or written another way) is its exact text.
+TEST(Json, NumbersAtAnySizeParseAndKeepTheirText) {
+  struct Case {
+    const char* number;
+    Value::Type type;
+  };
+  const Case cases[] = {
+      {"7", Value::Type::Int}, {"-9223372036854775808", Value::Type::Int}, {"9223372036854775807", Value::Type::Int},
+      {"0.1", Value::Type::Real}, {"-2.5", Value::Type::Real}, {"1e+300", Value::Type::Real},
+      {"9223372036854775808", Value::Type::String}, {"18446744073709551616", Value::Type::String},
+      {"-9223372036854775809", Value::Type::String}, {"123456789012345678901234567890", Value::Type::String},
+      {"1e400", Value::Type::String}, {"-1e400", Value::Type::String}, {"2.5e-400", Value::Type::String},
+      {"1e999999", Value::Type::String}, {"1e99999999999999999999", Value::Type::String},
+      {"-0.0", Value::Type::String}, {"-0", Value::Type::String}, {"1E+2", Value::Type::String},
+      {"1.50", Value::Type::String}, {"1e2", Value::Type::String},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    for (const std::string& text : {std::string(c.number), std::string("[") + c.number + " ,{\"a\":" + c.number + "}]"}) {
+      auto r = parseJson(text);
+      ASSERT_TRUE(r.ok()) << r.error;
+      const Value& top = r.value.isArray() ? r.value[0] : r.value;
+      EXPECT_EQ(c.type, top.type());
+      EXPECT_EQ(c.number, top.description());
+      if (r.value.isArray()) {
+        EXPECT_EQ(c.number, r.value[1]["a"].description());
+      }
+    }
+  }
+  for (const char* malformed : {"[1e]", "[-]", "[01]", "[1.]", "[.5]", "[+1]", "[1e+]", "[0x10]", "[1e400", "{\"a\":1e400,}"}) {
+    EXPECT_FALSE(parseJson(malformed).ok()) << malformed;
+  }
 }
 
 TEST(Json, MalformedInputGivesAnErrorNotACrash) {
   const std::string cases[] = {
       "",          "   ",          "{",      "[1,2",         "{\"a\":}",       "tru",
-      "\"abc",     "[1,]",         "{'a':1}", "{\"a\":1}x",   "01",             "1e999999",
+      "\"abc",     "[1,]",         "{'a':1}", "{\"a\":1}x",   "01",             "1e",
       "\xff",      "\"\xc3\x28\"", "[\"\xed\xa0\x80\"]",  "\"\\ud800\"",     "{\"a\" 1}",
       std::string("[1,\0 2]", 7),
   };

@@ -72,6 +72,27 @@ TEST(PropertyList, MalformedInputIsRejected) {
   for (size_t n = 0; n < xml.size(); n += 7) (void)base::parsePropertyList(std::string_view(xml).substr(0, n));
 }
 
+// A binary list's texts may hold a NUL (libplist's own text reader aborts on one).
+TEST(PropertyList, BinaryTextsWithANulReadUpToIt) {
+  auto bytes = [](std::string_view hex) {
+    std::string out;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) out += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+    return out;
+  };
+  // {"session_id": "tok\0en"}
+  std::optional<Value> value = base::parsePropertyList(bytes(
+      "62706c6973743030d101025a73657373696f6e5f696456746f6b00656e080b16000000000000010100000000000000030000000000"
+      "000000000000000000001d"));
+  ASSERT_TRUE(value);
+  EXPECT_EQ((*value)["session_id"].asString(), "tok");
+  // {"a": 1, "us\0eréid" (a UTF-16 key): "7"}
+  value = base::parsePropertyList(bytes(
+      "62706c6973743030d2010203045161680075007300000065007200e90069006410015137080d0f2022000000000000010100000000"
+      "0000000500000000000000000000000000000024"));
+  ASSERT_TRUE(value);
+  EXPECT_EQ((*value)["a"].asInt(), 1);
+}
+
 TEST(PropertyList, AtomicFileWriteWithMode) {
   TempDir dir;
   std::string path = dir.path() + "/prefs.plist";

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "LibplistFile.h"
 #include "ModelFixture.h"
 #include "base/Json.h"
 #include "base/UserDefaults.h"
@@ -19,55 +20,6 @@ base::Value json(std::string_view text) {
   base::JsonResult result = base::parseJson(text);
   EXPECT_TRUE(result.ok()) << result.error;
   return result.value;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The account file as an independent reader sees it: keys in order, texts and booleans.
-struct PlistEntry {
-  std::string key;
-  std::string text;  // string value, or "true"/"false" for booleans, "?" otherwise
-};
-
-std::vector<PlistEntry> readWithLibplist(const std::string& path) {
-  std::string bytes = readFile(path);
-  plist_t root = nullptr;
-  plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
-  std::vector<PlistEntry> entries;
-  if (!root) {
-    ADD_FAILURE() << "libplist cannot read " << path;
-    return entries;
-  }
-  EXPECT_EQ(plist_get_node_type(root), PLIST_DICT);
-  plist_dict_iter iter = nullptr;
-  plist_dict_new_iter(root, &iter);
-  for (;;) {
-    char* key = nullptr;
-    plist_t value = nullptr;
-    plist_dict_next_item(root, iter, &key, &value);
-    if (!key) break;
-    PlistEntry entry{key, "?"};
-    free(key);
-    if (plist_get_node_type(value) == PLIST_STRING) {
-      char* text = nullptr;
-      plist_get_string_val(value, &text);
-      entry.text = text ? text : "";
-      free(text);
-    } else if (plist_get_node_type(value) == PLIST_BOOLEAN) {
-      uint8_t flag = 0;
-      plist_get_bool_val(value, &flag);
-      entry.text = flag ? "true" : "false";
-    }
-    entries.push_back(entry);
-  }
-  free(iter);
-  plist_free(root);
-  return entries;
 }
 
 std::vector<std::string> keysOf(const std::vector<PlistEntry>& entries) {
@@ -142,6 +94,55 @@ TEST_F(AccountTest, LoginFillsSavesAndAFreshAccountReadsItBack) {
   EXPECT_EQ(fresh.session_id(), "987654321");
   EXPECT_TRUE(fresh.isLogin());
   EXPECT_FALSE(fresh.bgColor()) << "colours are not saved";
+}
+
+// A token of any size or form is saved and read back as the very text the service sent.
+TEST_F(AccountTest, ANumericTokenIsSavedAsTheTextItCameAs) {
+  const char* signs[] = {"12345678901234567890", "18446744073709551616", "-9223372036854775809", "1e400",
+                         "1e99999999999999999999", "0.1", "-0.0", "1E+2", "987654321"};
+  for (const char* sign : signs) {
+    SCOPED_TRACE(sign);
+    std::string answer = std::string(R"({"status":1,"user_id":)") + sign + R"(,"sign":)" + sign + "}";
+    service().enqueue("userlogin.php", localservice::ScriptedAnswer::json(answer));
+    std::shared_ptr<UserAccount> received;
+    bool failed = false;
+    TNRequestManager::sharedRequest()->requestLoginWithParamer(
+        {{"useremail", "demo"}, {"password", "pw"}}, [&](const std::shared_ptr<UserAccount>& a) { received = a; },
+        [&](const std::string& message) {
+          ADD_FAILURE() << message;
+          failed = true;
+        });
+    waitFor([&] { return received != nullptr || failed; });
+    ASSERT_TRUE(received);
+    EXPECT_EQ(received->session_id(), sign);
+    EXPECT_EQ(received->user_id(), sign);
+    std::vector<PlistEntry> file = readWithLibplist(UserAccount::savePath());
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(file.back().key, "session_id");
+    EXPECT_EQ(file.back().text, sign);
+    UserAccount fresh;
+    EXPECT_EQ(fresh.session_id(), sign);
+  }
+}
+
+// A data entry holding a NUL is no text the file could hold again; other data reads as text.
+TEST_F(AccountTest, FileBytesWithANulAreNoText) {
+  std::filesystem::create_directories(std::filesystem::path(UserAccount::savePath()).parent_path());
+  std::ofstream(UserAccount::savePath()) << R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+<key>photo_url</key><data>VVoAAQ==</data>
+<key>mobile</key><data>MTM4</data>
+<key>session_id</key><string>tok</string>
+</dict></plist>)";
+  UserAccount read;
+  EXPECT_FALSE(read.user_icon());
+  EXPECT_EQ(read.mobile(), "138");
+  EXPECT_EQ(read.session_id(), "tok");
+  read.saveAccount();
+  UserAccount again;
+  EXPECT_EQ(again.user_icon(), read.user_icon());
+  EXPECT_EQ(again.mobile(), "138");
+  EXPECT_EQ(again.session_id(), "tok");
 }
 
 TEST_F(AccountTest, FileHoldsModelOnlyWhenSetAndNeverTheLocalFields) {

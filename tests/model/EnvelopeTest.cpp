@@ -79,6 +79,16 @@ std::vector<Case> envelopeCases() {
       {"errorMsg object", answer(R"({"status":0,"errorMsg":{"a":[1,"b"]}})"), {Kind::Envelope, R"({"a":[1,"b"]})"}},
       {"status real", answer(R"({"status":0.5})"), {Kind::Success, ""}},
       {"status huge", answer(R"({"status":18446744073709551615})"), {Kind::Success, ""}},
+      {"status beyond 64 bits", answer(R"({"status":18446744073709551616,"n":[123456789012345678901234567890]})"),
+       {Kind::Success, ""}},
+      {"status below -2^63", answer(R"({"status":-9223372036854775809})"), {Kind::Success, ""}},
+      {"status 1e400", answer(R"({"status":1e400})"), {Kind::Success, ""}},
+      {"status huge exponent", answer(R"({"status":1e99999999999999999999})"), {Kind::Success, ""}},
+      {"status -0.0", answer(R"({"status":-0.0,"errorMsg":1E+2})"), {Kind::Envelope, "1E+2"}},
+      {"status 2.5e-400", answer(R"({"status":2.5e-400,"errorMsg":-1e400})"), {Kind::Success, ""}},
+      {"errorMsg beyond 64 bits", answer(R"({"status":0,"errorMsg":-18446744073709551617})"),
+       {Kind::Envelope, "-18446744073709551617"}},
+      {"errorMsg exact real", answer(R"({"status":0,"errorMsg":0.10})"), {Kind::Envelope, "0.10"}},
       {"status repeated", answer(R"({"status":1,"errorMsg":"a","status":0,"errorMsg":"b"})"), {Kind::Envelope, "b"}},
   };
   cases.insert(cases.end(), std::begin(odd), std::end(odd));

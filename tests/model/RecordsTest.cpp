@@ -138,6 +138,34 @@ TEST(Records, FillingLeavesMissingFieldsAsTheyWere) {
   EXPECT_EQ(item.img(), "kept.png");
 }
 
+// A number is held as the text it came as, at any size and in any form, on every path.
+constexpr const char* kNumbers[] = {
+    "18446744073709551616", "-9223372036854775809", "12345678901234567890", "9223372036854775807",
+    "-9223372036854775808", "1e400", "-1e400", "2.5e-400", "1e99999999999999999999", "0.1", "-0.0", "-0",
+    "1E+2", "1.50", "7"};
+
+TEST(Records, NumbersKeepTheirTextAtAnySize) {
+  for (const char* number : kNumbers) {
+    SCOPED_TRACE(number);
+    for (Source source : kSources) {
+      SCOPED_TRACE(name(source));
+      HomeItem home;
+      fillHome(home, std::string(R"({"status":1,"big":[)") + number + R"(,{"x":)" + number + R"(}],"news_data":[{"id":)" +
+                         number + R"(,"title":"t"}],"ad_data":[{"newsid":)" + number + "}]}", source);
+      ASSERT_EQ(home.newsArray()->size(), 1u);
+      EXPECT_EQ(home.newsArray()->at(0)->news_id(), number);
+      EXPECT_EQ(home.dmArray()->at(0)->newsid(), number);
+    }
+    ProfitListItem profit;
+    profit.setProfitEntity(json(std::string(R"({"allmoney":)") + number + R"(,"income_data":[{"money":)" + number + "}]}"));
+    EXPECT_EQ(profit.allmoney(), number);
+    EXPECT_EQ(profit.profitArray()->at(0)->money(), number);
+    CommentListItem comments;
+    comments.setCommentListItemDictionary(json(std::string(R"({"comment_data":[{"time":)") + number + "}]}"));
+    EXPECT_EQ(comments.commentArray()->at(0)->time(), number);
+  }
+}
+
 TEST(Records, CommentListFollowsThePresenceOfItsKey) {
   struct Case {
     const char* answer;

@@ -217,29 +217,10 @@ TEST_F(HttpClientTest, ConcurrentCallsFromSeveralThreads) {
   EXPECT_EQ(service.requestCount("homeportal.php"), 20u);
 }
 
-// Each test runs in a process of its own: here the network library is still loading in the
-// background when the first exchanges ask for it.
-TEST_F(HttpClientTest, FirstExchangesWaitForTheBackgroundLoad) {
-  HttpClient::preload();
-  HttpClient::preload();   // a second call starts nothing new
-  std::vector<std::thread> threads;
-  std::atomic<int> ok{0};
-  for (int t = 0; t < 3; ++t) {
-    threads.emplace_back([&] {
-      auto r = client.postForm(service.baseUrl() + "homeportal.php", {{"pageid", "1"}});
-      if (r.transportOk() && r.status == 200) ++ok;
-    });
-  }
-  for (auto& t : threads) t.join();
-  EXPECT_EQ(ok.load(), 3);
-}
-
-// Plain http needs no library, so only a non-http address starts the background load; local
-// files then read through it while it may still be loading.
-TEST(HttpClientFile, ReadsWhileTheLibraryLoadsInTheBackground) {
-  std::string path = ::testing::TempDir() + "taluno_net_preload_test.json";
+// Local files read through the engine from several threads at once.
+TEST(HttpClientFile, ReadsFromSeveralThreadsAtOnce) {
+  std::string path = ::testing::TempDir() + "taluno_net_threads_test.json";
   std::ofstream(path, std::ios::binary) << "{}";
-  HttpClient::preload("file://" + path);
   HttpClient client;
   std::vector<std::thread> threads;
   std::atomic<int> ok{0};

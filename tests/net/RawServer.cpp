@@ -22,6 +22,11 @@ RawServer::RawServer(std::vector<Answer> answers) : answers_(std::move(answers))
 
 RawServer::~RawServer() {
   shutdown(listener_, SHUT_RDWR);   // wakes the blocked accept()
+  // A client that keeps connections for reuse may never close this one.
+  {
+    std::lock_guard lock(mutex_);
+    if (serving_ >= 0) shutdown(serving_, SHUT_RDWR);
+  }
   thread_.join();
   close(listener_);
 }
@@ -39,7 +44,13 @@ void RawServer::serve() {
   for (size_t n = 0;; ++n) {
     int fd = accept(listener_, nullptr, nullptr);
     if (fd < 0) return;
+    {
+      std::lock_guard lock(mutex_);
+      serving_ = fd;
+    }
     answer(fd, answers_[std::min(n, answers_.size() - 1)]);
+    std::lock_guard lock(mutex_);
+    serving_ = -1;
     close(fd);
   }
 }

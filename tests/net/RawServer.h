@@ -28,6 +28,7 @@ private:
 
   std::vector<Answer> answers_;
   int listener_ = -1;
+  int serving_ = -1;   // the connection being answered (under mutex_), shut by the destructor
   int port_ = 0;
   std::thread thread_;
   mutable std::mutex mutex_;

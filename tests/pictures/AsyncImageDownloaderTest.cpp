@@ -1,4 +1,6 @@
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <filesystem>
 #include <fstream>
 
@@ -6,6 +8,7 @@
 #include <unistd.h>
 
 #include "PicturesFixture.h"
+#include "base/DispatchQueue.h"
 #include "base/RunLoop.h"
 #include "core/OnlineImageView/AsyncImageDownloader.h"
 #include "core/OnlineImageView/OnlineImageView.h"
@@ -74,6 +77,49 @@ TEST_F(AsyncImageDownloaderTest, DownloadTellsTheDelegateThenStoresInBothLayers)
   for (const auto& u : {url, other}) {
     EXPECT_TRUE(isBlueish(cache_->getImageFromCacheByKey(u)));
     EXPECT_TRUE(std::filesystem::exists(cache_->diskPathForKey(u)));
+  }
+}
+
+// Transfers wait on the network engine, not on workers: with every worker of the global queue
+// held, more pictures than there are workers still reach the service; once the workers are free,
+// each is decoded, told and stored.
+TEST_F(AsyncImageDownloaderTest, TransfersTakeNoWorkerWhileTheyWait) {
+  auto& workers = base::DispatchQueue::global();
+  std::mutex mutex;
+  std::condition_variable changed;
+  size_t held = 0;
+  bool released = false;
+  for (size_t i = 0; i < workers.threadCount(); ++i) {
+    workers.async([&] {
+      std::unique_lock lock(mutex);
+      ++held;
+      changed.notify_all();
+      changed.wait(lock, [&] { return released; });
+    });
+  }
+  {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return held == workers.threadCount(); });
+  }
+  const size_t count = workers.threadCount() + 2;
+  std::vector<std::shared_ptr<RecordingDelegate>> delegates;
+  std::vector<std::string> urls;
+  for (size_t i = 0; i < count; ++i) {
+    urls.push_back(servePicture(fmt::format("/pictures/t/held{}.jpg", i), solidImage(8, 8, 0xff0000ff)));
+    delegates.push_back(std::make_shared<RecordingDelegate>(true));
+    AsyncImageDownloader::sharedImageDownloader()->downloadImage({delegates.back(), urls.back()});
+  }
+  const bool allAsked = runUntil([&] { return service_.pictureRequestCount() == count; });
+  {
+    std::lock_guard lock(mutex);
+    released = true;
+  }
+  changed.notify_all();
+  ASSERT_TRUE(allAsked) << service_.pictureRequestCount() << " of " << count << " asked while the workers were held";
+  ASSERT_TRUE(base::RunLoop::main().runUntilIdle());
+  for (size_t i = 0; i < count; ++i) {
+    EXPECT_TRUE(delegates[i]->told) << urls[i];
+    EXPECT_TRUE(std::filesystem::exists(cache_->diskPathForKey(urls[i]))) << urls[i];
   }
 }
 

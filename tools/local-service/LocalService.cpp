@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
@@ -14,6 +15,7 @@
 #include "AnswerScript.h"
 #include "ArticlePage.h"
 #include "CommentBoard.h"
+#include "ConnectionBook.h"
 #include "FormCodec.h"
 #include "NewsCatalog.h"
 #include "PictureStudio.h"
@@ -29,6 +31,10 @@ namespace {
 // reader app accepts, and nothing else.
 constexpr const char* kJsonContentType = "text/html";
 constexpr const char* kAppPrefix = "/app/";
+// One server thread per open connection: clients keep theirs for reuse (a browser-like client
+// keeps six per host), so there are enough threads for several such clients at once.
+constexpr size_t kServerThreads = 48;
+constexpr size_t kRequestsPerConnection = 100000;
 
 const NewsCatalog& catalog() {
   static const NewsCatalog instance;
@@ -45,6 +51,7 @@ struct LocalService::Impl {
   void serveScripted(const ScriptedAnswer& answer, httplib::Response& res);
   void serveBuiltIn(const ReceivedRequest& r, httplib::Response& res);
   void serveArticle(const ReceivedRequest& r, httplib::Response& res);
+  void wait(int milliseconds);
   std::string root() const { return "http://127.0.0.1:" + std::to_string(port.load()) + "/"; }
 
   httplib::Server server;
@@ -54,6 +61,9 @@ struct LocalService::Impl {
   std::mutex lifecycleMutex;  // start() and stop()
   bool started = false;  // the server object cannot be reused once it has been started
   std::chrono::steady_clock::time_point startTime = std::chrono::steady_clock::now();
+
+  ConnectionBook connections;
+  std::atomic<int> roundTripMs{0};
 
   std::mutex stopMutex;
   std::condition_variable stopSignal;
@@ -86,15 +96,14 @@ ReceivedRequest LocalService::Impl::record(const httplib::Request& req) const {
 void LocalService::Impl::handle(const httplib::Request& req, httplib::Response& res) {
   ReceivedRequest r = record(req);
   journal.add(r);
+  bool first = ConnectionBook::isFirstRequest(req);
+  if (int rtt = roundTripMs.load(); rtt > 0) wait(first ? 2 * rtt : rtt);
   if (auto answer = script.take(r.path)) return serveScripted(*answer, res);
   serveBuiltIn(r, res);
 }
 
 void LocalService::Impl::serveScripted(const ScriptedAnswer& answer, httplib::Response& res) {
-  if (answer.delayMs > 0) {
-    std::unique_lock lock(stopMutex);
-    stopSignal.wait_for(lock, std::chrono::milliseconds(answer.delayMs), [this] { return stopping; });
-  }
+  if (answer.delayMs > 0) wait(answer.delayMs);
   res.status = answer.status;
   bool cut = answer.cutOffAfter && *answer.cutOffAfter < answer.body.size();
   // The server labels a plain body without a type as text/plain; a provider keeps the type empty.
@@ -113,6 +122,12 @@ void LocalService::Impl::serveScripted(const ScriptedAnswer& answer, httplib::Re
   }
   res.body = answer.body;
   if (!answer.contentType.empty()) res.set_header("Content-Type", answer.contentType);
+}
+
+// Ends early when the service stops.
+void LocalService::Impl::wait(int milliseconds) {
+  std::unique_lock lock(stopMutex);
+  stopSignal.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return stopping; });
 }
 
 void LocalService::Impl::serveArticle(const ReceivedRequest& r, httplib::Response& res) {
@@ -170,6 +185,8 @@ bool LocalService::start(int port) {
   if (d.started) return false;
   d.started = true;
   d.server.set_tcp_nodelay(true);
+  d.server.set_keep_alive_max_count(kRequestsPerConnection);
+  d.server.new_task_queue = [&d] { return new ConnectionBook::Pool(d.connections, kServerThreads); };
   // The library's default adds SO_REUSEPORT, which lets a second service bind the same port and
   // take half of the requests. SO_REUSEADDR alone still allows a quick restart.
   d.server.set_socket_options([](int sock) {
@@ -211,8 +228,14 @@ void LocalService::stop() {
   }
   d.stopSignal.notify_all();
   d.server.stop();
+  d.connections.closeAll();   // kept-alive connections end now instead of at their time-out
   if (d.thread.joinable()) d.thread.join();
 }
+
+void LocalService::setRoundTripMs(int milliseconds) { impl_->roundTripMs = std::max(milliseconds, 0); }
+int LocalService::roundTripMs() const { return impl_->roundTripMs; }
+size_t LocalService::connectionCount() const { return impl_->connections.accepted(); }
+size_t LocalService::peakOpenConnections() const { return impl_->connections.peakOpen(); }
 
 bool LocalService::isRunning() const { return impl_->running; }
 int LocalService::port() const { return impl_->port; }

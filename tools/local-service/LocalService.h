@@ -35,6 +35,15 @@ public:
   std::string rootUrl() const;  // "http://127.0.0.1:PORT/"
   std::string baseUrl() const;  // "http://127.0.0.1:PORT/app/"
 
+  // A simulated link: every answer waits one round trip, and a connection's first answer one
+  // more (for setting the connection up), so that reused connections show in timings. 0 (the
+  // default) answers at loopback speed.
+  void setRoundTripMs(int milliseconds);
+  int roundTripMs() const;
+  // Connections accepted since start, and the most that were open at once.
+  size_t connectionCount() const;
+  size_t peakOpenConnections() const;
+
   // Scripting. Queued answers are served first, one per request, in order; then the fixed answer
   // if one is set; then the service's own behaviour.
   void enqueue(const std::string& path, ScriptedAnswer answer);

@@ -7,6 +7,7 @@
 #include "base/DispatchQueue.h"
 #include "base/Log.h"
 #include "net/HttpUrl.h"
+#include "net/TransferEngine.h"
 
 namespace {
 
@@ -62,16 +63,25 @@ void AsyncImageDownloader::startAsync(const Request& request) {
 }
 
 void AsyncImageDownloader::downloadImage(const Request& request) {
-  base::DispatchQueue::global().async([self = shared_from_this(), request] { self->download(request); });
+  if (!isWebAddress(request.url)) {
+    base::log("Failed to download : {}", request.url);
+    return;
+  }
+  // The transfer takes no worker; one is taken only to decode and store what arrived.
+  net::TransferEngine::shared().start(http_.request(request.url), [self = shared_from_this(), request](
+                                                                       net::HttpResponse response) mutable {
+    base::DispatchQueue::global().async(
+        [self = std::move(self), request = std::move(request), response = std::move(response)] {
+          self->store(request, response);
+        });
+  });
 }
 
-void AsyncImageDownloader::download(const Request& request) {
+void AsyncImageDownloader::store(const Request& request, const net::HttpResponse& response) {
   gfx::ImagePtr image;
-  if (isWebAddress(request.url)) {
-    const net::HttpResponse response = http_.get(request.url);
-    // An error page is not the picture, even when its body happens to decode.
-    const bool ok = response.transportOk() && response.status >= 200 && response.status < 300;
-    if (ok) image = gfx::Image::decode(bytesOf(response.body));   // refuses pictures over the pixel cap
+  // An error page is not the picture, even when its body happens to decode.
+  if (response.transportOk() && response.status >= 200 && response.status < 300) {
+    image = gfx::Image::decode(bytesOf(response.body));   // refuses pictures over the pixel cap
   }
   if (!image) {
     base::log("Failed to download : {}", request.url);

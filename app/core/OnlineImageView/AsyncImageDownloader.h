@@ -9,10 +9,11 @@
 #include "net/HttpClient.h"
 
 // Delivers the picture at an address asynchronously: a lookup in the shared cache on an operation
-// queue of at most 4, and on a miss a download of the whole body on the global queue, decoded,
-// told to the delegate and then stored in the cache. Requests for one address are not merged and
-// cannot be cancelled; a failed download (no URL, transport error, non-2xx status, undecodable or
-// oversized picture) is only logged as "Failed to download : <address>".
+// queue of at most 4, and on a miss a transfer of the whole body on the network engine, then on
+// the global queue decoded, told to the delegate and stored in the cache. Requests for one
+// address are not merged and cannot be cancelled; a failed download (no URL, not an http or https
+// address, transport error, non-2xx status, undecodable or oversized picture) is only logged as
+// "Failed to download : <address>".
 class AsyncImageDownloader : public std::enable_shared_from_this<AsyncImageDownloader> {
 public:
   static constexpr int kMaxConcurrentLookups = 4;
@@ -35,14 +36,14 @@ public:
   // Returns at once; the result, if any, reaches the delegate later on a background thread.
   void startWithUrl(const std::string& url, std::shared_ptr<AsyncImageDownloaderDelegate> delegate);
   void startAsync(const Request& request);      // the queued step: cache lookup, download on a miss
-  void downloadImage(const Request& request);   // the download step on the global queue
+  void downloadImage(const Request& request);   // the download step: hands the transfer to the engine
 
   const std::shared_ptr<ImageCacheQueue>& cacheQueue() const { return cacheQueue_; }
   base::OperationQueue& asyncQueue() { return asyncQueue_; }
 
 private:
   AsyncImageDownloader();
-  void download(const Request& request);
+  void store(const Request& request, const net::HttpResponse& response);   // on a worker
   void tell(const Request& request, const gfx::ImagePtr& image);
 
   base::OperationQueue asyncQueue_;

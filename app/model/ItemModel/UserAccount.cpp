@@ -47,15 +47,22 @@ void UserAccount::readFile() {
   if (!file || !file->isDict()) return;  // unreadable: stay signed out, silently
   const base::Value& dict = *file;
   if (const base::Value* model = dict.find("model")) model_ = model->asBool();
-  JsonText::fill(dict, "user_id", user_id_);
-  JsonText::fill(dict, "mobile", mobile_);
-  JsonText::fill(dict, "email", email_);
-  JsonText::fill(dict, "user_name", user_name_);
-  JsonText::fill(dict, "true_name", true_name_);
-  JsonText::fill(dict, "gender", gender_);
-  JsonText::fill(dict, "intro", intro_);
-  JsonText::fill(dict, "photo_url", user_icon_);
-  JsonText::fill(dict, "session_id", session_id_);
+  // Bytes holding a NUL (a data entry) are no text the file could hold again: left out.
+  auto fill = [&](std::string_view key, Text& field) {
+    const base::Value* value = dict.find(key);
+    if (value && !(value->isString() && value->asStringView().find('\0') != std::string_view::npos)) {
+      JsonText::fill(dict, key, field);
+    }
+  };
+  fill("user_id", user_id_);
+  fill("mobile", mobile_);
+  fill("email", email_);
+  fill("user_name", user_name_);
+  fill("true_name", true_name_);
+  fill("gender", gender_);
+  fill("intro", intro_);
+  fill("photo_url", user_icon_);
+  fill("session_id", session_id_);
 }
 
 void UserAccount::restoreAccount(const base::Value& response) {

@@ -39,11 +39,11 @@ void TNBaseRequestManager::post(const std::string& url, const Parameters& params
   auto start = [url, params, logResponse, prepare = std::move(prepare), deliver = std::move(deliver)]() mutable {
     TNRequestHud::show();
     double timeout = requestTimeout();
-    base::DispatchQueue::global().async(
-        [url = std::move(url), params = std::move(params), timeout, logResponse, prepare = std::move(prepare),
-         deliver = std::move(deliver)]() mutable {
-          auto reading = prepare ? TNPostExchange::Reading::Document : TNPostExchange::Reading::Value;
-          TNPostExchange exchange = TNPostExchange::perform(url, params, timeout, reading);
+    auto reading = prepare ? TNPostExchange::Reading::Document : TNPostExchange::Reading::Value;
+    TNPostExchange::start(
+        url, params, timeout, reading,
+        [params, logResponse, prepare = std::move(prepare), deliver = std::move(deliver)](TNPostExchange&& done) mutable {
+          TNPostExchange exchange = std::move(done);
           if (prepare) prepareAnswer(exchange, prepare);
           if (logResponse && exchange.ok) {
             exchange.logLine = exchange.document

@@ -4,8 +4,8 @@
 // always on the main thread and only after every overlay on the window is gone.
 //
 // A call may be started from any thread (the overlay and the callbacks still belong to the main
-// thread); the exchange itself runs on DispatchQueue::global() with a fresh HTTP client. No state
-// is kept between calls. Callbacks are copied when the call starts.
+// thread); the exchange itself runs on the network engine (net::TransferEngine), and the answer is
+// decoded on a worker of DispatchQueue::global(). No state is kept between calls. Callbacks are copied when the call starts.
 #include <functional>
 #include <memory>
 #include <string>

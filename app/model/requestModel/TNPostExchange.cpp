@@ -7,7 +7,9 @@
 
 #include "base/Json.h"
 #include "base/JsonDocument.h"
+#include "base/DispatchQueue.h"
 #include "net/HttpClient.h"
+#include "net/TransferEngine.h"
 
 namespace {
 
@@ -52,13 +54,22 @@ TNPostExchange judge(net::HttpResponse answer, TNPostExchange::Reading reading) 
 
 }  // namespace
 
-TNPostExchange TNPostExchange::perform(const std::string& url, const Form& form, double timeoutSeconds,
-                                       Reading reading) {
-  try {
-    net::HttpClient client;
-    client.setTimeout(timeoutSeconds);
-    return judge(client.postForm(url, form), reading);
-  } catch (const std::exception& error) {  // keep the one-callback promise even if the client throws
-    return failed(fmt::format("The exchange failed: {}.", error.what()));
-  }
+void TNPostExchange::start(const std::string& url, const Form& form, double timeoutSeconds, Reading reading,
+                           Done done) {
+  net::HttpClient client;
+  client.setTimeout(timeoutSeconds);
+  net::TransferEngine::shared().start(
+      client.request(url, &form), [reading, done = std::move(done)](net::HttpResponse answer) mutable {
+        // Decoding takes a worker; the network thread goes on with other exchanges.
+        base::DispatchQueue::global().async(
+            [reading, done = std::move(done), answer = std::move(answer)]() mutable {
+              TNPostExchange exchange;
+              try {
+                exchange = judge(std::move(answer), reading);
+              } catch (const std::exception& error) {   // keep the one-callback promise
+                exchange = failed(fmt::format("The exchange failed: {}.", error.what()));
+              }
+              done(std::move(exchange));
+            });
+      });
 }

@@ -3,7 +3,8 @@
 // must be HTTP 2xx, declared as "text/html" (the media type is compared, so
 // "text/html; charset=utf-8" is accepted; the JSON types are not) and JSON. An empty body is an
 // accepted answer without a JSON object (`response` and `document` stay null), which the
-// envelope check then refuses. Runs on any thread.
+// envelope check then refuses. May be started from any thread.
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -29,7 +30,9 @@ struct TNPostExchange {
   std::string logLine;           // the answer's log line, when the caller asked for one (TNResponseLog)
   std::shared_ptr<void> prepared;  // what the caller made of an accepted answer on the worker, if asked
 
-  // Uses a fresh HTTP client with the given time-out (seconds).
-  static TNPostExchange perform(const std::string& url, const Form& form, double timeoutSeconds,
-                                Reading reading = Reading::Value);
+  using Done = std::function<void(TNPostExchange&& exchange)>;
+  // Hands the POST to the network engine with the given time-out (seconds) and returns at once.
+  // The answer is judged and decoded on a worker of DispatchQueue::global(), which then calls
+  // `done` (exactly once).
+  static void start(const std::string& url, const Form& form, double timeoutSeconds, Reading reading, Done done);
 };
