@@ -32,7 +32,7 @@ struct Pending {
 
 gfx::ImagePtr download(const std::string& address) {
   // Only pictures of the web: an address from the service must not attach a file of this device.
-  if (!net::HttpUrl::hasScheme(address, "http://") && !net::HttpUrl::hasScheme(address, "https://")) return nullptr;
+  if (!net::HttpUrl::isWebAddress(address)) return nullptr;
   net::HttpClient client;
   client.setTimeout(SharePictureFetch::kLimitSeconds);
   const net::HttpResponse response = client.get(address);

@@ -4,17 +4,7 @@
 
 namespace net::detail {
 
-namespace {
-
-void set(HttpResponse& out, HttpResponse::Error error, const char* text) {
-  out.error = error;
-  out.errorDescription = text;
-}
-
-}  // namespace
-
 void describeCurlFailure(CURLcode code, const AnswerSeen& seen, HttpResponse& out) {
-  using E = HttpResponse::Error;
   switch (code) {
     case CURLE_COULDNT_CONNECT:
       return failures::kCannotConnect.setIn(out);
@@ -45,7 +35,7 @@ void describeCurlFailure(CURLcode code, const AnswerSeen& seen, HttpResponse& ou
     case CURLE_HTTP2_STREAM:
       return failures::kNotHttp.setIn(out);
     case CURLE_FILE_COULDNT_READ_FILE:
-      return set(out, E::Other, "The file does not exist or cannot be read.");
+      return failures::kFileUnreadable.setIn(out);
     case CURLE_TOO_MANY_REDIRECTS:
       return failures::kTooManyRedirects.setIn(out);
     case CURLE_SSL_CONNECT_ERROR:
@@ -53,11 +43,11 @@ void describeCurlFailure(CURLcode code, const AnswerSeen& seen, HttpResponse& ou
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_CIPHER:
     case CURLE_SSL_CACERT_BADFILE:
-      return set(out, E::Other, "A secure connection to the server could not be made.");
+      return failures::kNoSecureConnection.setIn(out);
     case CURLE_BAD_CONTENT_ENCODING:
       return failures::kUndecodable.setIn(out);
     default:
-      out.error = E::Other;
+      out.error = HttpResponse::Error::Other;
       out.errorDescription = std::string("The exchange failed: ") + curl_easy_strerror(code) + ".";
       return;
   }

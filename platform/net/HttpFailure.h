@@ -31,6 +31,10 @@ inline constexpr HttpFailure kNotHttp{E::Other, "The server's answer could not b
 inline constexpr HttpFailure kHeadTooLarge{E::Other, "The server's answer has too large a header."};
 inline constexpr HttpFailure kCancelled{E::Cancelled, "The exchange was cancelled."};
 inline constexpr HttpFailure kEngineThread{E::Other, "An exchange cannot be waited for on the network thread."};
+inline constexpr HttpFailure kNoHandle{E::Other, "The HTTP client could not be created."};
+inline constexpr HttpFailure kNotStarted{E::Other, "The exchange could not be started."};
+inline constexpr HttpFailure kFileUnreadable{E::Other, "The file does not exist or cannot be read."};
+inline constexpr HttpFailure kNoSecureConnection{E::Other, "A secure connection to the server could not be made."};
 
 }  // namespace failures
 

@@ -11,4 +11,6 @@ bool HttpUrl::hasScheme(std::string_view url, std::string_view scheme) {
                     [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
+bool HttpUrl::isWebAddress(std::string_view url) { return hasScheme(url, "http://") || hasScheme(url, "https://"); }
+
 }  // namespace net

@@ -60,7 +60,7 @@ Transfer::~Transfer() {
 bool Transfer::prepare(HttpResponse& out) {
   const std::string& url = request_.url;
   const bool post = request_.formBody.has_value();
-  const bool web = HttpUrl::hasScheme(url, "http://") || HttpUrl::hasScheme(url, "https://");
+  const bool web = HttpUrl::isWebAddress(url);
   // Only a GET may read a local file.
   if (!web && (post || !HttpUrl::hasScheme(url, "file://"))) {
     failures::kUnsupportedScheme.setIn(out);
@@ -68,8 +68,7 @@ bool Transfer::prepare(HttpResponse& out) {
   }
   easy_ = curl_easy_init();
   if (!easy_) {
-    out.error = HttpResponse::Error::Other;
-    out.errorDescription = "The HTTP client could not be created.";
+    failures::kNoHandle.setIn(out);
     return false;
   }
   double timeout = request_.timeoutSeconds > 0 ? std::min(request_.timeoutSeconds, kLongestTimeout)
@@ -140,9 +139,6 @@ size_t Transfer::takeHeader(std::string_view line) {
     headerBytes_ = 0;
     encoded_ = false;
     headEnded_ = false;
-    long status = 0;
-    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
-    seen_.status = status;
   } else if (line == "\r\n" || line == "\n") {
     headEnded_ = true;
   } else if (startsWithNoCase(line, "content-encoding:")) {

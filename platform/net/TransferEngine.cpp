@@ -70,7 +70,6 @@ public:
 
 private:
   void run() {
-    threadId_ = std::this_thread::get_id();
     for (;;) {
       std::vector<std::unique_ptr<Transfer>> started;
       std::vector<Id> cancelled;
@@ -93,10 +92,7 @@ private:
   void admit(std::unique_ptr<Transfer> transfer) {
     HttpResponse refused;
     if (!transfer->prepare(refused) || curl_multi_add_handle(multi_, transfer->handle()) != CURLM_OK) {
-      if (refused.transportOk()) {
-        refused.error = HttpResponse::Error::Other;
-        refused.errorDescription = "The exchange could not be started.";
-      }
+      if (refused.transportOk()) failures::kNotStarted.setIn(refused);
       transfer->complete(std::move(refused));
       return;
     }

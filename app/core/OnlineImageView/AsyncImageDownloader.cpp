@@ -22,12 +22,6 @@ std::shared_ptr<AsyncImageDownloader>& sharedSlot() {
   return *slot;
 }
 
-// Picture addresses come from the service's answers: only web addresses are fetched, so an
-// answer cannot make the app read, show and cache a local file.
-bool isWebAddress(const std::string& url) {
-  return net::HttpUrl::hasScheme(url, "http://") || net::HttpUrl::hasScheme(url, "https://");
-}
-
 std::span<const uint8_t> bytesOf(const std::string& body) {
   return {reinterpret_cast<const uint8_t*>(body.data()), body.size()};
 }
@@ -63,13 +57,17 @@ void AsyncImageDownloader::startAsync(const Request& request) {
 }
 
 void AsyncImageDownloader::downloadImage(const Request& request) {
-  if (!isWebAddress(request.url)) {
+  // Picture addresses come from the service's answers: only web addresses are fetched, so an
+  // answer cannot make the app read, show and cache a local file.
+  if (!net::HttpUrl::isWebAddress(request.url)) {
     base::log("Failed to download : {}", request.url);
     return;
   }
   // The transfer takes no worker; one is taken only to decode and store what arrived.
-  net::TransferEngine::shared().start(http_.request(request.url), [self = shared_from_this(), request](
-                                                                       net::HttpResponse response) mutable {
+  net::HttpRequest get;
+  get.url = request.url;
+  net::TransferEngine::shared().start(std::move(get), [self = shared_from_this(), request](
+                                                          net::HttpResponse response) mutable {
     base::DispatchQueue::global().async(
         [self = std::move(self), request = std::move(request), response = std::move(response)] {
           self->store(request, response);

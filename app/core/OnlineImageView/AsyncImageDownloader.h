@@ -6,7 +6,7 @@
 #include "base/OperationQueue.h"
 #include "core/OnlineImageView/AsyncImageDownloaderDelegate.h"
 #include "core/OnlineImageView/ImageCacheQueue.h"
-#include "net/HttpClient.h"
+#include "net/HttpResponse.h"
 
 // Delivers the picture at an address asynchronously: a lookup in the shared cache on an operation
 // queue of at most 4, and on a miss a transfer of the whole body on the network engine, then on
@@ -48,5 +48,4 @@ private:
 
   base::OperationQueue asyncQueue_;
   std::shared_ptr<ImageCacheQueue> cacheQueue_;
-  net::HttpClient http_;
 };

@@ -56,10 +56,12 @@ TNPostExchange judge(net::HttpResponse answer, TNPostExchange::Reading reading) 
 
 void TNPostExchange::start(const std::string& url, const Form& form, double timeoutSeconds, Reading reading,
                            Done done) {
-  net::HttpClient client;
-  client.setTimeout(timeoutSeconds);
+  net::HttpRequest post;
+  post.url = url;
+  post.formBody = net::HttpClient::formEncode(form);
+  post.timeoutSeconds = timeoutSeconds;
   net::TransferEngine::shared().start(
-      client.request(url, &form), [reading, done = std::move(done)](net::HttpResponse answer) mutable {
+      std::move(post), [reading, done = std::move(done)](net::HttpResponse answer) mutable {
         // Decoding takes a worker; the network thread goes on with other exchanges.
         base::DispatchQueue::global().async(
             [reading, done = std::move(done), answer = std::move(answer)]() mutable {
