@@ -56,7 +56,7 @@ std::string picturePath(int i) { return "/pictures/news/" + std::to_string(i) + 
 size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
 
 // Has the service draw its pictures before timing, on a connection of its own that is closed
-// afterwards, so the timed run opens its connections over the link.
+// afterwards, so the timed run opens its own connections (over the link, for linkedService).
 void drawPicturesOf(localservice::LocalService& target) {
   CURL* easy = curl_easy_init();
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, discard);
@@ -66,7 +66,6 @@ void drawPicturesOf(localservice::LocalService& target) {
   }
   curl_easy_cleanup(easy);
 }
-
 
 long peakRssKiB() {
   rusage usage{};
@@ -79,24 +78,6 @@ std::string readFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// All pictures requested at once, timed until every view shows its picture.
-double showAll(const std::vector<std::shared_ptr<ui::ImageView>>& views,
-               const localservice::LocalService& from = service()) {
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < kPictureCount; ++i) setOnlineImage(views[i], from.rootUrl() + picturePath(i + 1).substr(1));
-  const bool done = base::RunLoop::main().runUntil(
-      [&] {
-        for (const auto& v : views) {
-          if (!v->image()) return false;
-        }
-        return true;
-      },
-      120);
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  if (!done) std::printf("  (not every picture arrived)\n");
-  return ms;
-}
-
 // Runs the main loop until every view shows a picture (false after two minutes).
 bool waitUntilAllShown(const std::vector<std::shared_ptr<ui::ImageView>>& views) {
   return base::RunLoop::main().runUntil(
@@ -107,6 +88,17 @@ bool waitUntilAllShown(const std::vector<std::shared_ptr<ui::ImageView>>& views)
         return true;
       },
       120);
+}
+
+// All pictures requested at once, timed until every view shows its picture.
+double showAll(const std::vector<std::shared_ptr<ui::ImageView>>& views,
+               const localservice::LocalService& from = service()) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kPictureCount; ++i) setOnlineImage(views[i], from.rootUrl() + picturePath(i + 1).substr(1));
+  const bool done = waitUntilAllShown(views);
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  if (!done) std::printf("  (not every picture arrived)\n");
+  return ms;
 }
 
 // A 6000x6000 PNG of one colour, made in a child process so its pixels never count in this
@@ -157,9 +149,7 @@ void tenHugePictures() {
 void hundredPictures() {
   auto cache = ImageCacheQueue::sharedCache();
   cache->clearCache();
-  // The service draws each demo picture once; draw them before timing so only the client is measured.
-  net::HttpClient http;
-  for (int i = 1; i <= kPictureCount; ++i) http.get(service().rootUrl() + picturePath(i).substr(1));
+  drawPicturesOf(service());   // so that only the client is measured
 
   const long rssBefore = peakRssKiB();
   std::vector<std::shared_ptr<ui::ImageView>> views;
