@@ -17,7 +17,10 @@ class ConnectionBook {
 public:
   ~ConnectionBook();
 
-  // True for the first request of the connection the calling server thread is serving.
+  // True for the first request of the connection the calling server thread is serving; that
+  // request also finds the connection's socket, for closeAll. (cpp-httplib 0.11 hands neither
+  // the socket nor a hook on it to a handler, and its stop() waits out idle kept-alive
+  // connections.)
   static bool isFirstRequest(const httplib::Request& request);
   void closeAll();
 
