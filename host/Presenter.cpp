@@ -16,9 +16,13 @@ namespace {
 // right to landscape that way.
 void turnDevice(SDL_Keycode k) {
   using O = ui::InterfaceOrientation;
-  O to = k == SDLK_UP ? O::Portrait : k == SDLK_DOWN ? O::PortraitUpsideDown : k == SDLK_LEFT ? O::LandscapeLeft
-                                                       : O::LandscapeRight;
-  if (k == SDLK_UP || k == SDLK_DOWN || k == SDLK_LEFT || k == SDLK_RIGHT) ui::Device::current().setOrientation(to);
+  switch (k) {
+    case SDLK_UP: ui::Device::current().setOrientation(O::Portrait); break;
+    case SDLK_DOWN: ui::Device::current().setOrientation(O::PortraitUpsideDown); break;
+    case SDLK_LEFT: ui::Device::current().setOrientation(O::LandscapeLeft); break;
+    case SDLK_RIGHT: ui::Device::current().setOrientation(O::LandscapeRight); break;
+    default: break;
+  }
 }
 
 // SDL2 is opened at run time when a window is asked for: linked in, it maps some thirty

@@ -1,24 +1,26 @@
 #include "common/SharePictureFetch.h"
 
 #include <memory>
-#include <span>
 
 #include "base/DispatchQueue.h"
 #include "base/Log.h"
 #include "base/Timer.h"
+#include "core/OnlineImageView/AsyncImageDownloader.h"
 #include "kit/ProgressHud.h"
-#include "net/HttpClient.h"
 #include "net/HttpUrl.h"
+#include "net/TransferEngine.h"
 #include "ui/Application.h"
 #include "ui/Window.h"
 
 namespace {
 
-// One fetch's state, shared by the worker's reply and the time limit; main thread only.
+// One fetch's state, shared by the exchange's answer and the time limit; its members are used
+// on the main thread only.
 struct Pending {
   std::function<void(gfx::ImagePtr)> done;
   std::shared_ptr<kit::ProgressHud> hud;
   std::shared_ptr<base::Timer> limit;
+  net::TransferEngine::Id transfer = 0;
 
   void finish(gfx::ImagePtr image) {
     if (!done) return;
@@ -30,16 +32,14 @@ struct Pending {
   }
 };
 
-gfx::ImagePtr download(const std::string& address) {
-  // Only pictures of the web: an address from the service must not attach a file of this device.
-  if (!net::HttpUrl::isWebAddress(address)) return nullptr;
-  net::HttpClient client;
-  client.setTimeout(SharePictureFetch::kLimitSeconds);
-  const net::HttpResponse response = client.get(address);
-  // An error page is not the picture, even when its body happens to decode.
-  if (!response.transportOk() || response.status < 200 || response.status >= 300) return nullptr;
-  std::span<const uint8_t> bytes{reinterpret_cast<const uint8_t*>(response.body.data()), response.body.size()};
-  return gfx::Image::decode(bytes);
+// Decoded on a worker; the worker hands its reference on to the main thread, so the state (and
+// its overlay) always ends there.
+void decodeAndFinish(std::shared_ptr<Pending> pending, const std::string& address, net::HttpResponse response) {
+  base::DispatchQueue::global().async([pending = std::move(pending), address, response = std::move(response)]() mutable {
+    gfx::ImagePtr image = AsyncImageDownloader::pictureOf(response);
+    if (!image) base::log("Failed to download : {}", address);
+    base::DispatchQueue::main().async([pending = std::move(pending), image] { pending->finish(image); });
+  });
 }
 
 }  // namespace
@@ -53,13 +53,19 @@ void SharePictureFetch::start(const std::string& address, std::function<void(gfx
     auto self = weak.lock();
     if (!self || !self->done) return;
     base::log("share picture given up after {} s", kLimitSeconds);
+    net::TransferEngine::shared().cancel(self->transfer);
     self->finish(nullptr);
   });
-  // The worker hands its reference on to the main thread, so the state (and its overlay)
-  // always ends there.
-  base::DispatchQueue::global().async([pending = std::move(pending), address]() mutable {
-    gfx::ImagePtr image = download(address);
-    if (!image) base::log("Failed to download : {}", address);
-    base::DispatchQueue::main().async([pending = std::move(pending), image] { pending->finish(image); });
-  });
+  // Only pictures of the web: an address from the service must not attach a file of this device.
+  if (!net::HttpUrl::isWebAddress(address)) {
+    base::log("Failed to download : {}", address);
+    base::DispatchQueue::main().async([pending] { pending->finish(nullptr); });
+    return;
+  }
+  net::HttpClient client;
+  client.setTimeout(kLimitSeconds);
+  pending->transfer = net::TransferEngine::shared().start(
+      client.request(address), [pending, address](net::HttpResponse response) mutable {
+        decodeAndFinish(std::move(pending), address, std::move(response));
+      });
 }

@@ -62,7 +62,7 @@ void TNCommon::showShareMainViewWithContent(const std::string& content, const st
     if (picture && staleGone) {
       saveImage(picture, kPictureName, kPictureType);
       std::error_code missing;
-      if (std::filesystem::exists(picturePath, missing)) attachment = kit::ShareKit::imageWithPath(getImagePath(kPictureName, kPictureType));
+      if (std::filesystem::exists(picturePath, missing)) attachment = kit::ShareKit::imageWithPath(picturePath);
     }
     kit::ShareContent shareContent = kit::ShareKit::content(content, "", attachment, title, shareUrl, description,
                                                             kit::kShareMediaTypeNews);

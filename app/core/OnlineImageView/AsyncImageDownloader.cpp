@@ -22,11 +22,14 @@ std::shared_ptr<AsyncImageDownloader>& sharedSlot() {
   return *slot;
 }
 
-std::span<const uint8_t> bytesOf(const std::string& body) {
-  return {reinterpret_cast<const uint8_t*>(body.data()), body.size()};
-}
-
 }  // namespace
+
+gfx::ImagePtr AsyncImageDownloader::pictureOf(const net::HttpResponse& response) {
+  // An error page is not the picture, even when its body happens to decode.
+  if (!response.transportOk() || response.status < 200 || response.status >= 300) return nullptr;
+  const std::string& body = response.body;
+  return gfx::Image::decode(std::span<const uint8_t>{reinterpret_cast<const uint8_t*>(body.data()), body.size()});
+}
 
 std::shared_ptr<AsyncImageDownloader> AsyncImageDownloader::sharedImageDownloader() {
   std::lock_guard lock(sharedLock());
@@ -76,11 +79,7 @@ void AsyncImageDownloader::downloadImage(const Request& request) {
 }
 
 void AsyncImageDownloader::store(const Request& request, const net::HttpResponse& response) {
-  gfx::ImagePtr image;
-  // An error page is not the picture, even when its body happens to decode.
-  if (response.transportOk() && response.status >= 200 && response.status < 300) {
-    image = gfx::Image::decode(bytesOf(response.body));   // refuses pictures over the pixel cap
-  }
+  gfx::ImagePtr image = pictureOf(response);
   if (!image) {
     base::log("Failed to download : {}", request.url);
     return;

@@ -38,6 +38,10 @@ public:
   void startAsync(const Request& request);      // the queued step: cache lookup, download on a miss
   void downloadImage(const Request& request);   // the download step: hands the transfer to the engine
 
+  // The picture an answer carries; null for a failed transfer, a status outside 200-299 or a
+  // body that does not decode (a picture over the decoder's pixel cap included).
+  static gfx::ImagePtr pictureOf(const net::HttpResponse& response);
+
   const std::shared_ptr<ImageCacheQueue>& cacheQueue() const { return cacheQueue_; }
   base::OperationQueue& asyncQueue() { return asyncQueue_; }
 
