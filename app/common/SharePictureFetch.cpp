@@ -7,6 +7,7 @@
 #include "base/Timer.h"
 #include "core/OnlineImageView/AsyncImageDownloader.h"
 #include "kit/ProgressHud.h"
+#include "net/HttpRequest.h"
 #include "net/HttpUrl.h"
 #include "net/TransferEngine.h"
 #include "ui/Application.h"
@@ -62,10 +63,11 @@ void SharePictureFetch::start(const std::string& address, std::function<void(gfx
     base::DispatchQueue::main().async([pending] { pending->finish(nullptr); });
     return;
   }
-  net::HttpClient client;
-  client.setTimeout(kLimitSeconds);
+  net::HttpRequest get;
+  get.url = address;
+  get.timeoutSeconds = kLimitSeconds;
   pending->transfer = net::TransferEngine::shared().start(
-      client.request(address), [pending, address](net::HttpResponse response) mutable {
+      std::move(get), [pending, address](net::HttpResponse response) mutable {
         decodeAndFinish(std::move(pending), address, std::move(response));
       });
 }
