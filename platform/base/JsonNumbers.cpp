@@ -1,6 +1,5 @@
 #include "base/JsonNumbers.h"
 
-#include <regex>
 #include <string>
 #include <utility>
 
@@ -20,10 +19,29 @@ std::string_view trimmed(std::string_view token) {
   return token;
 }
 
-// A well-formed number too big or too small for a double, which simdjson refuses to read.
+// Whether `token` follows JSON's number grammar, -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?.
+// simdjson gives the same error for a malformed number and for a well-formed one too big or too
+// small for a double, so the grammar tells them apart.
 bool wellFormedNumber(std::string_view token) {
-  static const std::regex kNumber(R"(-?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?)");
-  return std::regex_match(token.begin(), token.end(), kNumber);
+  size_t i = 0;
+  auto skip = [&](std::string_view chars) {   // the next character, when it is one of `chars`
+    const bool next = i < token.size() && chars.find(token[i]) != std::string_view::npos;
+    i += next;
+    return next;
+  };
+  auto digits = [&] {
+    const size_t from = i;
+    while (skip("0123456789")) {}
+    return i > from;
+  };
+  skip("-");
+  if (!skip("0") && !digits()) return false;
+  if (skip(".") && !digits()) return false;
+  if (skip("eE")) {
+    skip("+-");
+    if (!digits()) return false;
+  }
+  return i == token.size();
 }
 
 // Whether the number, read as the Value it would become, prints back as the text it came as.

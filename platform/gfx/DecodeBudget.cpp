@@ -51,11 +51,6 @@ void DecodeBudget::setLimit(size_t bytes) {
   room_.notify_all();
 }
 
-size_t DecodeBudget::limit() const {
-  std::lock_guard lock(mutex_);
-  return limit_;
-}
-
 size_t DecodeBudget::inUse() const {
   std::lock_guard lock(mutex_);
   return inUse_;

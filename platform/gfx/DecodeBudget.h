@@ -40,7 +40,6 @@ public:
   Reservation reserve(size_t bytes);
 
   void setLimit(size_t bytes);
-  size_t limit() const;
   size_t inUse() const;
   size_t waiting() const;   // decodes waiting for room
   // Test hook: called, under the budget's lock, with the bytes in use after each reservation.

@@ -15,6 +15,7 @@
 #include <random>
 #include <string>
 
+#include "FreshAppHome.h"
 #include "LibplistFile.h"
 #include "SaveGeneration.h"
 #include "base/Paths.h"
@@ -93,10 +94,8 @@ bool readReports(int fd, int saves, Saves& account, Saves& defaults) {
 }  // namespace
 
 TEST(KillDuringSave, EveryKillLeavesTheOldOrTheNewFileWholeAndNoTemporaryAfterTheNextLaunch) {
-  char pattern[] = "/tmp/taluno-kill-test-XXXXXX";
-  const std::string home = ::mkdtemp(pattern);
-  base::paths::setHome(home);
-  base::UserDefaults::resetStandardForTesting();
+  testsupport::FreshAppHome fresh("kill");
+  const std::string& home = fresh.path();
   fs::create_directories(base::paths::caches());
   fs::create_directories(base::paths::preferences());
   const std::string accountPath = UserAccount::savePath();
@@ -163,5 +162,4 @@ TEST(KillDuringSave, EveryKillLeavesTheOldOrTheNewFileWholeAndNoTemporaryAfterTh
   }
   EXPECT_GE(killedMidway, 5) << "kills should land inside saves";
   RecordProperty("kills inside a save", killedMidway);
-  fs::remove_all(home);
 }

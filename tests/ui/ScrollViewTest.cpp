@@ -137,6 +137,32 @@ TEST_F(ScrollViewTest, AnimatedOffsetsAndScrollRectToVisible) {
   EXPECT_EQ(sv->contentOffset().y, 100);
 }
 
+TEST_F(ScrollViewTest, ShrunkContentBringsARestingOffsetBackWithinIt) {
+  sv->setContentOffset({0, 3000});
+  rec->calls.clear();
+  sv->setContentSize({320, 1000});
+  EXPECT_EQ(sv->contentOffset().y, 600);
+  EXPECT_EQ(rec->calls, (std::vector<std::string>{"didScroll*"}));
+  sv->setContentSize({320, 2000});
+  EXPECT_EQ(sv->contentOffset().y, 600);   // more content leaves it where it was
+
+  // Under a finger the offset stays with the finger; the release settles within the new end.
+  sv->setContentOffset({0, 1600});
+  window->touchDown({160, 300});
+  for (int i = 1; i <= 12; ++i) {
+    run(1.0 / 60);
+    window->touchMoved({160, 300.0f - 10 * i});
+  }
+  ASSERT_TRUE(sv->isDragging());
+  const float held = sv->contentOffset().y;
+  sv->setContentSize({320, 1000});
+  EXPECT_EQ(sv->contentOffset().y, held);
+  run(0.2);
+  window->touchUp({160, 180});
+  idle();
+  EXPECT_EQ(sv->contentOffset().y, 600);
+}
+
 TEST_F(ScrollViewTest, WheelScrollsWithinTheContent) {
   window->scrollWheel({100, 100}, 0, 150);
   EXPECT_EQ(sv->contentOffset().y, 150);
