@@ -21,6 +21,11 @@ std::string fragmentOf(const std::string& url) {
   return hash == std::string::npos ? std::string() : url.substr(hash + 1);
 }
 
+// True when `page` has not been laid out at `width` (a page built while the width changed is not).
+bool needsLayout(const web::WebDocument& page, float width) {
+  return page.size().width == 0 || page.container().viewport().width != width;
+}
+
 }  // namespace
 
 struct WebView::Impl {
@@ -116,14 +121,11 @@ void WebView::dumpFields(base::Value::Dict& node) const {
 }
 
 void WebView::layoutSubviews() {
-  if (!impl_->page) return;
-  gfx::Size viewport = bounds().size;
-  if (impl_->page->size().width == 0 || impl_->loader.viewport().width != viewport.width) relayout();
+  if (impl_->page && needsLayout(*impl_->page, bounds().width())) relayout();
 }
 
 void WebView::relayout() {
   if (!impl_->page) return;
-  impl_->loader.setViewport(bounds().size);
   impl_->page->layout(bounds().size);
   showPageSize();
   impl_->loader.fetchPictures(*impl_->page);   // a layout may reach pictures it had not asked for
@@ -132,7 +134,6 @@ void WebView::relayout() {
 void WebView::showPageSize() {
   gfx::Size size = impl_->page ? impl_->page->size() : gfx::Size{};
   size.width = std::max(size.width, bounds().width());
-  impl_->content->setNeedsDisplay();
   impl_->content->setFrame({{0, 0}, size});
   impl_->scroll->setContentSize(size);
   impl_->content->setNeedsDisplay();
@@ -146,10 +147,9 @@ bool WebView::startLoad(const std::string& url, WebNavigationType kind, web::Loa
     if (auto d = delegate()) d->didFailLoad(*this, error);
   }
   impl_->loadingUrl = url;
-  impl_->loader.setViewport(bounds().size);
   plan.url = url;
   plan.kind = kind;
-  impl_->loader.start(std::move(plan));
+  impl_->loader.start(std::move(plan), bounds().size);
   if (auto d = delegate()) d->didStartLoad(*this);
   return true;
 }
@@ -171,10 +171,7 @@ void WebView::finishLoad(web::LoadPlan& plan, std::unique_ptr<web::WebDocument> 
   impl_->loader.pageGone();
   impl_->page = std::move(page);
   impl_->content->setPage(impl_->page.get());
-  if (impl_->page->size().width == 0 || impl_->loader.viewport().width != bounds().width()) {
-    impl_->loader.setViewport(bounds().size);
-    impl_->page->layout(bounds().size);
-  }
+  if (needsLayout(*impl_->page, bounds().width())) impl_->page->layout(bounds().size);
   showPageSize();
   gfx::Point offset = impl_->scroll->minContentOffset();
   std::optional<float> fragmentTop;

@@ -95,6 +95,14 @@ TEST_F(WebViewTest, LaysOutAgainWhenTheWidthChanges) {
   EXPECT_GT(narrow.height, wide.height * 1.3f);
   web_->setFrame({0, 0, 320, 568});
   EXPECT_EQ(web_->scrollView()->contentSize(), wide);
+
+  // A page built at the old width while the width changed is laid out again when it is shown.
+  std::string other = serve("/web/other.html", longPage("Other", "", ""));
+  web_->loadRequest(other);
+  web_->setFrame({0, 0, 200, 568});
+  settle();
+  EXPECT_EQ(web_->url(), other);
+  EXPECT_EQ(web_->scrollView()->contentSize().width, 200);
 }
 
 TEST_F(WebViewTest, ExternalStyleSheetsApplyAndAMissingOneIsLeftOut) {

@@ -44,7 +44,9 @@ public:
   explicit WebContainer(std::string pageUrl);
   ~WebContainer();
 
+  // The size the page is laid out for.
   void setViewport(gfx::Size size) { viewport_ = size; }
+  gfx::Size viewport() const { return viewport_; }
   void setStyleLoader(StyleLoader loader) { styles_ = std::move(loader); }
   WebPictures& pictures() { return pictures_; }
   const WebPictures& pictures() const { return pictures_; }

@@ -72,11 +72,10 @@ std::optional<WebError> loadError(const net::HttpResponse& response) {
 WebLoader::WebLoader(View& owner, Finish finish, std::function<void()> picturesArrived)
     : owner_(owner), finish_(std::move(finish)), picturesArrived_(std::move(picturesArrived)) {}
 
-void WebLoader::start(LoadPlan plan) {
+void WebLoader::start(LoadPlan plan, gfx::Size viewport) {
   loading_ = true;
   uint64_t number = ++load_;
   auto shared = std::make_shared<LoadPlan>(std::move(plan));
-  gfx::Size viewport = viewport_;
   std::weak_ptr<View> weak = owner_.weak_from_this();
   // On the worker: the answer checked, the page built; then back to the main thread.
   auto build = [this, weak, number, shared, viewport](net::HttpResponse response) {
@@ -121,7 +120,7 @@ void WebLoader::fetchPictures(WebDocument& page) {
   WebPictures& pictures = page.container().pictures();
   pictures.setBudgetBytes(limits_.pictureBudgetBytes);
   uint64_t number = shown_;
-  float maxPixelWidth = viewport_.width * gfx::Image::screenScale();
+  float maxPixelWidth = page.container().viewport().width * gfx::Image::screenScale();
   std::weak_ptr<View> weak = owner_.weak_from_this();
   for (const std::string& address : page.container().takeNewPictures()) {
     if (started_ >= kMaxPictures || !fetchable(address)) {

@@ -53,15 +53,15 @@ public:
   // `owner` is the web view: answers are dropped once it has gone.
   WebLoader(View& owner, Finish finish, std::function<void()> picturesArrived);
 
-  void start(LoadPlan plan);
+  // The page is first laid out at `viewport`.
+  void start(LoadPlan plan, gfx::Size viewport);
   void cancel();
   bool isLoading() const { return loading_; }
   LoadLimits& limits() { return limits_; }
-  void setViewport(gfx::Size size) { viewport_ = size; }
-  gfx::Size viewport() const { return viewport_; }
 
   // Starts fetching the pictures the page asked for; call when it is shown (and again after a
-  // layout that may have asked for more). pageGone before the shown page is destroyed.
+  // layout that may have asked for more). Pictures wider than the page's viewport are scaled
+  // down to it. pageGone before the shown page is destroyed.
   void fetchPictures(WebDocument& page);
   void pageGone();
 
@@ -72,7 +72,6 @@ private:
   Finish finish_;
   std::function<void()> picturesArrived_;
   LoadLimits limits_;
-  gfx::Size viewport_;
   bool loading_ = false;
   uint64_t load_ = 0;      // number of the newest load
   uint64_t shown_ = 0;     // number of the page shown, for its pictures
