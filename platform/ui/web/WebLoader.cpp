@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <span>
+#include <utility>
 
 #include "base/DispatchQueue.h"
 #include "base/RunLoop.h"
@@ -72,6 +73,15 @@ std::optional<WebError> loadError(const net::HttpResponse& response) {
 WebLoader::WebLoader(View& owner, Finish finish, std::function<void()> picturesArrived)
     : owner_(owner), finish_(std::move(finish)), picturesArrived_(std::move(picturesArrived)) {}
 
+WebLoader::~WebLoader() {
+  cancel();
+  pageGone();
+}
+
+void WebLoader::cancelFetch(net::TransferEngine::Id id) {
+  if (id) net::TransferEngine::shared().cancel(id);
+}
+
 void WebLoader::start(LoadPlan plan, gfx::Size viewport) {
   loading_ = true;
   uint64_t number = ++load_;
@@ -92,6 +102,7 @@ void WebLoader::start(LoadPlan plan, gfx::Size viewport) {
     base::RunLoop::main().post([this, weak, number, shared, result] {
       if (!weak.lock() || number != load_ || !loading_) return;   // gone, cancelled or superseded
       loading_ = false;
+      pageFetch_ = 0;
       if (!result->error) shown_ = number;
       finish_(*shared, std::move(result->page), result->error ? &*result->error : nullptr);
     });
@@ -105,13 +116,14 @@ void WebLoader::start(LoadPlan plan, gfx::Size viewport) {
       build(std::move(given));
     });
   } else {
-    fetch(shared->url, {limits_.maxPageBytes, kPageTimeout}, build);
+    pageFetch_ = fetch(shared->url, {limits_.maxPageBytes, kPageTimeout}, build);
   }
 }
 
 void WebLoader::cancel() {
   loading_ = false;
   ++load_;
+  cancelFetch(std::exchange(pageFetch_, 0));
 }
 
 void WebLoader::fetchPictures(WebDocument& page) {
@@ -123,12 +135,11 @@ void WebLoader::fetchPictures(WebDocument& page) {
   float maxPixelWidth = page.container().viewport().width * gfx::Image::screenScale();
   std::weak_ptr<View> weak = owner_.weak_from_this();
   for (const std::string& address : page.container().takeNewPictures()) {
-    if (started_ >= kMaxPictures || !fetchable(address)) {
+    if (pictureFetches_.size() >= kMaxPictures || !fetchable(address)) {
       pictures.fail(address);
       continue;
     }
-    ++started_;
-    fetch(address, {kMaxPictureBytes, kPictureTimeout}, [this, weak, number, address, maxPixelWidth](net::HttpResponse r) {
+    auto decode = [this, weak, number, address, maxPixelWidth](net::HttpResponse r) {
       auto decoded = std::make_shared<Decoded>();
       if (!loadError(r)) *decoded = decodePicture(r.body, maxPixelWidth);
       base::RunLoop::main().post([this, weak, number, address, decoded] {
@@ -138,13 +149,14 @@ void WebLoader::fetchPictures(WebDocument& page) {
         else pictures.fail(address);
         pictureDone();
       });
-    });
+    };
+    pictureFetches_.push_back(fetch(address, {kMaxPictureBytes, kPictureTimeout}, std::move(decode)));
   }
 }
 
 void WebLoader::pageGone() {
   shownPage_ = nullptr;
-  started_ = 0;
+  for (net::TransferEngine::Id id : std::exchange(pictureFetches_, {})) cancelFetch(id);
 }
 
 void WebLoader::pictureDone() {
