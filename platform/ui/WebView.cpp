@@ -42,7 +42,7 @@ struct WebView::Impl {
       : self(view),
         loader(
             view,
-            [&view](web::LoadPlan& plan, std::unique_ptr<web::WebDocument> page, const WebError* error) {
+            [&view](const web::LoadPlan& plan, std::unique_ptr<web::WebDocument> page, const WebError* error) {
               view.finishLoad(plan, std::move(page), error);
             },
             [&view] { view.picturesArrived(); }) {}
@@ -86,9 +86,7 @@ bool WebView::canGoBack() const { return !impl_->history.empty(); }
 
 void WebView::goBack() {
   if (impl_->history.empty()) return;
-  web::LoadPlan plan;
-  plan.fromHistory = true;
-  startLoad(impl_->history.last()->url, WebNavigationType::BackForward, std::move(plan));
+  startLoad(impl_->history.last()->url, WebNavigationType::BackForward, {});
 }
 
 std::string WebView::url() const {
@@ -154,16 +152,16 @@ bool WebView::startLoad(const std::string& url, WebNavigationType kind, web::Loa
   return true;
 }
 
-void WebView::finishLoad(web::LoadPlan& plan, std::unique_ptr<web::WebDocument> page, const WebError* error) {
+void WebView::finishLoad(const web::LoadPlan& plan, std::unique_ptr<web::WebDocument> page, const WebError* error) {
   impl_->loadingUrl.clear();
   if (error) {
     if (auto d = delegate()) d->didFailLoad(*this, *error);
     return;
   }
   gfx::Point leftAt = impl_->scroll->contentOffset();
-  if (plan.fromHistory) {
-    std::optional<web::HistoryEntry> entry = impl_->history.pop();
-    plan.restoreOffset = entry ? std::optional(entry->offset) : std::nullopt;
+  std::optional<gfx::Point> restoreOffset;
+  if (plan.kind == WebNavigationType::BackForward) {
+    if (std::optional<web::HistoryEntry> entry = impl_->history.pop()) restoreOffset = entry->offset;
   } else if (plan.kind == WebNavigationType::LinkClicked && impl_->page) {
     impl_->history.push({impl_->page->url(), leftAt});
   }
@@ -176,7 +174,7 @@ void WebView::finishLoad(web::LoadPlan& plan, std::unique_ptr<web::WebDocument> 
   gfx::Point offset = impl_->scroll->minContentOffset();
   std::optional<float> fragmentTop;
   if (plan.url.find('#') != std::string::npos) fragmentTop = impl_->page->fragmentTop(fragmentOf(plan.url));
-  if (plan.restoreOffset) offset = *plan.restoreOffset;
+  if (restoreOffset) offset = *restoreOffset;
   else if (fragmentTop) offset.y = *fragmentTop;
   scrollTo(offset);
   impl_->loader.fetchPictures(*impl_->page);

@@ -93,7 +93,7 @@ public:
 private:
   struct Impl;
   bool startLoad(const std::string& url, WebNavigationType kind, web::LoadPlan plan);
-  void finishLoad(web::LoadPlan& plan, std::unique_ptr<web::WebDocument> page, const WebError* error);
+  void finishLoad(const web::LoadPlan& plan, std::unique_ptr<web::WebDocument> page, const WebError* error);
   void picturesArrived();
   void relayout();
   void showPageSize();

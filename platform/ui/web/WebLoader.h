@@ -31,8 +31,6 @@ struct LoadPlan {
   std::string url;
   WebNavigationType kind = WebNavigationType::Other;
   std::optional<std::string> html;   // loadHTMLString: no fetch
-  bool fromHistory = false;
-  std::optional<gfx::Point> restoreOffset;
 };
 
 struct LoadLimits {
@@ -50,7 +48,7 @@ public:
   static constexpr size_t kMaxStyleSheetBytes = 1024 * 1024;
   static constexpr double kStyleSheetTimeout = 10;
 
-  using Finish = std::function<void(LoadPlan&, std::unique_ptr<WebDocument>, const WebError*)>;
+  using Finish = std::function<void(const LoadPlan&, std::unique_ptr<WebDocument>, const WebError*)>;
 
   // `owner` is the web view: answers are dropped once it has gone.
   WebLoader(View& owner, Finish finish, std::function<void()> picturesArrived);
