@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/RunLoop.h"
 #include "net/UrlResolver.h"
 #include "ui/Application.h"
 #include "ui/web/DocumentView.h"
@@ -29,7 +28,6 @@ bool needsLayout(const web::WebDocument& page, float width) {
 }  // namespace
 
 struct WebView::Impl {
-  WebView& self;
   std::weak_ptr<WebViewDelegate> delegate;
   std::shared_ptr<ScrollView> scroll;
   std::shared_ptr<web::DocumentView> content;
@@ -39,8 +37,7 @@ struct WebView::Impl {
   std::string loadingUrl;   // while a load is in flight
 
   explicit Impl(WebView& view)
-      : self(view),
-        loader(
+      : loader(
             view,
             [&view](const web::LoadPlan& plan, std::unique_ptr<web::WebDocument> page, const WebError* error) {
               view.finishLoad(plan, std::move(page), error);
