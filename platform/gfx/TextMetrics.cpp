@@ -16,14 +16,6 @@ constexpr std::string_view kProbe = "Xg";
 
 bool isHtmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
-// Byte length of the UTF-8 character starting with `lead` (1 for stray bytes).
-size_t charLength(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
-}
-
 bool isOpeningQuote(gunichar c) { return c == 0x201C || c == 0x2018; }
 bool isClosingQuote(gunichar c) { return c == 0x201D || c == 0x2019; }
 
@@ -75,8 +67,9 @@ std::vector<TextPiece> breakText(std::string_view text, size_t maxPieceBytes) {
   size_t pos = 0;
   gunichar prev = 0;
   for (size_t i = 0; pos < text.size(); ++i) {
-    size_t len = charLength(static_cast<unsigned char>(text[pos]));
-    gunichar c = g_utf8_get_char(text.data() + pos);
+    const char* at = text.data() + pos;
+    size_t len = static_cast<size_t>(g_utf8_next_char(at) - at);   // the text is valid UTF-8
+    gunichar c = g_utf8_get_char(at);
     bool breaks = attrs[i].is_line_break || quoteBreak(prev, c);
     if (isHtmlSpace(text[pos])) {
       flush(pos);

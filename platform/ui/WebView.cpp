@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/RunLoop.h"
 #include "net/UrlResolver.h"
 #include "ui/Application.h"
 #include "ui/web/DocumentView.h"
@@ -21,10 +20,14 @@ std::string fragmentOf(const std::string& url) {
   return hash == std::string::npos ? std::string() : url.substr(hash + 1);
 }
 
+// True when `page` has not been laid out at `width` (a page built while the width changed is not).
+bool needsLayout(const web::WebDocument& page, float width) {
+  return page.size().width == 0 || page.container().viewport().width != width;
+}
+
 }  // namespace
 
 struct WebView::Impl {
-  WebView& self;
   std::weak_ptr<WebViewDelegate> delegate;
   std::shared_ptr<ScrollView> scroll;
   std::shared_ptr<web::DocumentView> content;
@@ -34,10 +37,9 @@ struct WebView::Impl {
   std::string loadingUrl;   // while a load is in flight
 
   explicit Impl(WebView& view)
-      : self(view),
-        loader(
+      : loader(
             view,
-            [&view](web::LoadPlan& plan, std::unique_ptr<web::WebDocument> page, const WebError* error) {
+            [&view](const web::LoadPlan& plan, std::unique_ptr<web::WebDocument> page, const WebError* error) {
               view.finishLoad(plan, std::move(page), error);
             },
             [&view] { view.picturesArrived(); }) {}
@@ -81,9 +83,7 @@ bool WebView::canGoBack() const { return !impl_->history.empty(); }
 
 void WebView::goBack() {
   if (impl_->history.empty()) return;
-  web::LoadPlan plan;
-  plan.fromHistory = true;
-  startLoad(impl_->history.last()->url, WebNavigationType::BackForward, std::move(plan));
+  startLoad(impl_->history.last()->url, WebNavigationType::BackForward, {});
 }
 
 std::string WebView::url() const {
@@ -116,14 +116,11 @@ void WebView::dumpFields(base::Value::Dict& node) const {
 }
 
 void WebView::layoutSubviews() {
-  if (!impl_->page) return;
-  gfx::Size viewport = bounds().size;
-  if (impl_->page->size().width == 0 || impl_->loader.viewport().width != viewport.width) relayout();
+  if (impl_->page && needsLayout(*impl_->page, bounds().width())) relayout();
 }
 
 void WebView::relayout() {
   if (!impl_->page) return;
-  impl_->loader.setViewport(bounds().size);
   impl_->page->layout(bounds().size);
   showPageSize();
   impl_->loader.fetchPictures(*impl_->page);   // a layout may reach pictures it had not asked for
@@ -132,7 +129,6 @@ void WebView::relayout() {
 void WebView::showPageSize() {
   gfx::Size size = impl_->page ? impl_->page->size() : gfx::Size{};
   size.width = std::max(size.width, bounds().width());
-  impl_->content->setNeedsDisplay();
   impl_->content->setFrame({{0, 0}, size});
   impl_->scroll->setContentSize(size);
   impl_->content->setNeedsDisplay();
@@ -146,24 +142,23 @@ bool WebView::startLoad(const std::string& url, WebNavigationType kind, web::Loa
     if (auto d = delegate()) d->didFailLoad(*this, error);
   }
   impl_->loadingUrl = url;
-  impl_->loader.setViewport(bounds().size);
   plan.url = url;
   plan.kind = kind;
-  impl_->loader.start(std::move(plan));
+  impl_->loader.start(std::move(plan), bounds().size);
   if (auto d = delegate()) d->didStartLoad(*this);
   return true;
 }
 
-void WebView::finishLoad(web::LoadPlan& plan, std::unique_ptr<web::WebDocument> page, const WebError* error) {
+void WebView::finishLoad(const web::LoadPlan& plan, std::unique_ptr<web::WebDocument> page, const WebError* error) {
   impl_->loadingUrl.clear();
   if (error) {
     if (auto d = delegate()) d->didFailLoad(*this, *error);
     return;
   }
   gfx::Point leftAt = impl_->scroll->contentOffset();
-  if (plan.fromHistory) {
-    std::optional<web::HistoryEntry> entry = impl_->history.pop();
-    plan.restoreOffset = entry ? std::optional(entry->offset) : std::nullopt;
+  std::optional<gfx::Point> restoreOffset;
+  if (plan.kind == WebNavigationType::BackForward) {
+    if (std::optional<web::HistoryEntry> entry = impl_->history.pop()) restoreOffset = entry->offset;
   } else if (plan.kind == WebNavigationType::LinkClicked && impl_->page) {
     impl_->history.push({impl_->page->url(), leftAt});
   }
@@ -171,15 +166,12 @@ void WebView::finishLoad(web::LoadPlan& plan, std::unique_ptr<web::WebDocument> 
   impl_->loader.pageGone();
   impl_->page = std::move(page);
   impl_->content->setPage(impl_->page.get());
-  if (impl_->page->size().width == 0 || impl_->loader.viewport().width != bounds().width()) {
-    impl_->loader.setViewport(bounds().size);
-    impl_->page->layout(bounds().size);
-  }
+  if (needsLayout(*impl_->page, bounds().width())) impl_->page->layout(bounds().size);
   showPageSize();
   gfx::Point offset = impl_->scroll->minContentOffset();
   std::optional<float> fragmentTop;
   if (plan.url.find('#') != std::string::npos) fragmentTop = impl_->page->fragmentTop(fragmentOf(plan.url));
-  if (plan.restoreOffset) offset = *plan.restoreOffset;
+  if (restoreOffset) offset = *restoreOffset;
   else if (fragmentTop) offset.y = *fragmentTop;
   scrollTo(offset);
   impl_->loader.fetchPictures(*impl_->page);

@@ -23,7 +23,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "ui/ScrollView.h"
 
@@ -93,7 +92,7 @@ public:
 private:
   struct Impl;
   bool startLoad(const std::string& url, WebNavigationType kind, web::LoadPlan plan);
-  void finishLoad(web::LoadPlan& plan, std::unique_ptr<web::WebDocument> page, const WebError* error);
+  void finishLoad(const web::LoadPlan& plan, std::unique_ptr<web::WebDocument> page, const WebError* error);
   void picturesArrived();
   void relayout();
   void showPageSize();

@@ -70,6 +70,23 @@ TEST_F(WebViewTest, ANewLoadCancelsTheOneInFlightAndAFailureKeepsThePage) {
   EXPECT_EQ(dumpedText(), "first page");
 }
 
+TEST_F(WebViewTest, ALoadLeftBehindStopsItsTransfers) {
+  // Answers that would keep the loop busy for a minute unless their exchanges are cancelled.
+  localservice::ScriptedAnswer slow;
+  slow.delayMs = 60'000;
+  service_.setFixedAnswer("/web/slow.html", slow);
+  service_.setFixedAnswer("/web/slow.png", slow);
+  std::string pictured = serve("/web/pictured.html", "<p>pictured <img src=\"slow.png\"></p>");
+  std::string plain = serve("/web/plain.html", "<p>plain</p>");
+  web_->loadRequest(pictured);
+  ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return !web_->isLoading(); }));
+  web_->loadRequest(urlOf("/web/slow.html"));
+  web_->loadRequest(plain);   // the slow page's fetch goes; then the pictured page's picture
+  EXPECT_TRUE(base::RunLoop::main().runUntilIdle(10));
+  EXPECT_EQ(dumpedText(), "plain");
+  EXPECT_EQ(delegate_->calls.back(), "finish");
+}
+
 TEST_F(WebViewTest, DumpShowsAddressStateAndCollapsedText) {
   std::string url = serve("/web/dump.html",
                           "<html><head><title>T</title><style>p{color:red}</style><script>var x=1;</script></head>"
@@ -95,6 +112,14 @@ TEST_F(WebViewTest, LaysOutAgainWhenTheWidthChanges) {
   EXPECT_GT(narrow.height, wide.height * 1.3f);
   web_->setFrame({0, 0, 320, 568});
   EXPECT_EQ(web_->scrollView()->contentSize(), wide);
+
+  // A page built at the old width while the width changed is laid out again when it is shown.
+  std::string other = serve("/web/other.html", longPage("Other", "", ""));
+  web_->loadRequest(other);
+  web_->setFrame({0, 0, 200, 568});
+  settle();
+  EXPECT_EQ(web_->url(), other);
+  EXPECT_EQ(web_->scrollView()->contentSize().width, 200);
 }
 
 TEST_F(WebViewTest, ExternalStyleSheetsApplyAndAMissingOneIsLeftOut) {

@@ -23,7 +23,6 @@ public:
   std::optional<HistoryEntry> pop();
   const HistoryEntry* last() const { return entries_.empty() ? nullptr : &entries_.back(); }
   bool empty() const { return entries_.empty(); }
-  size_t size() const { return entries_.size(); }
 
 private:
   std::vector<HistoryEntry> entries_;

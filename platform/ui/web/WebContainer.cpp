@@ -186,8 +186,6 @@ void WebContainer::draw_borders(litehtml::uint_ptr hdc, const litehtml::borders&
   canvas.restore();
 }
 
-void WebContainer::set_caption(const char* caption) { title_ = caption ? caption : ""; }
-
 void WebContainer::set_base_url(const char* base_url) {
   if (!base_url || !*base_url) return;
   if (auto resolved = net::resolveUrl(pageUrl_, base_url)) baseUrl_ = *resolved;

@@ -44,15 +44,14 @@ public:
   explicit WebContainer(std::string pageUrl);
   ~WebContainer();
 
+  // The size the page is laid out for.
   void setViewport(gfx::Size size) { viewport_ = size; }
+  gfx::Size viewport() const { return viewport_; }
   void setStyleLoader(StyleLoader loader) { styles_ = std::move(loader); }
   WebPictures& pictures() { return pictures_; }
-  const WebPictures& pictures() const { return pictures_; }
-  // The page's address or its <base href>, and an address on the page resolved against it
-  // (nothing when it cannot be resolved).
-  const std::string& baseUrl() const { return baseUrl_; }
+  // An address on the page resolved against the page's address or its <base href> (nothing
+  // when it cannot be resolved).
   std::optional<std::string> resolve(const std::string& reference) const;
-  const std::string& title() const { return title_; }
   // Addresses of pictures asked for since the last call (to fetch).
   std::vector<std::string> takeNewPictures();
 
@@ -72,7 +71,7 @@ public:
   void draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) override;
   void draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& borders, const litehtml::position& draw_pos,
                     bool root) override;
-  void set_caption(const char* caption) override;
+  void set_caption(const char*) override {}
   void set_base_url(const char* base_url) override;
   void link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&) override {}
   void on_anchor_click(const char*, const litehtml::element::ptr&) override {}
@@ -107,7 +106,6 @@ private:
 
   std::string pageUrl_;
   std::string baseUrl_;
-  std::string title_;
   gfx::Size viewport_{320, 480};
   WebPictures pictures_;
   std::vector<std::string> newPictures_;

@@ -1,13 +1,15 @@
 #pragma once
-// The one place the web view fetches from: a GET through platform/net on a worker of
-// DispatchQueue::global(). `then` runs on that worker with the answer, for the work that follows
-// (decoding, parsing), and posts its result back to the main loop itself. Nothing cancels a
-// fetch in flight: the web view drops the answers of loads it no longer wants.
+// The one place the web view fetches from: a GET handed to the transfer engine, which holds no
+// worker while it waits. `then` runs on a worker of DispatchQueue::global() with the answer, for
+// the work that follows (decoding, parsing), and posts its result back to the main loop itself.
+// The id fetch returns cancels the exchange through net::TransferEngine::cancel; `then` still
+// runs, with Error::Cancelled.
 
 #include <functional>
 #include <string>
 
 #include "net/HttpResponse.h"
+#include "net/TransferEngine.h"
 
 namespace ui::web {
 
@@ -16,7 +18,7 @@ struct FetchLimits {
   double timeoutSeconds = 30;
 };
 
-void fetch(std::string url, FetchLimits limits, std::function<void(net::HttpResponse)> then);
+net::TransferEngine::Id fetch(const std::string& url, FetchLimits limits, std::function<void(net::HttpResponse)> then);
 // The same GET on the calling thread, for work already on a worker (a page's style sheets).
 net::HttpResponse fetchNow(const std::string& url, FetchLimits limits);
 

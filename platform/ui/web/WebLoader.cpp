@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <span>
+#include <utility>
 
 #include "base/DispatchQueue.h"
 #include "base/RunLoop.h"
@@ -72,11 +73,19 @@ std::optional<WebError> loadError(const net::HttpResponse& response) {
 WebLoader::WebLoader(View& owner, Finish finish, std::function<void()> picturesArrived)
     : owner_(owner), finish_(std::move(finish)), picturesArrived_(std::move(picturesArrived)) {}
 
-void WebLoader::start(LoadPlan plan) {
+WebLoader::~WebLoader() {
+  cancel();
+  pageGone();
+}
+
+void WebLoader::cancelFetch(net::TransferEngine::Id id) {
+  if (id) net::TransferEngine::shared().cancel(id);
+}
+
+void WebLoader::start(LoadPlan plan, gfx::Size viewport) {
   loading_ = true;
   uint64_t number = ++load_;
   auto shared = std::make_shared<LoadPlan>(std::move(plan));
-  gfx::Size viewport = viewport_;
   std::weak_ptr<View> weak = owner_.weak_from_this();
   // On the worker: the answer checked, the page built; then back to the main thread.
   auto build = [this, weak, number, shared, viewport](net::HttpResponse response) {
@@ -93,6 +102,7 @@ void WebLoader::start(LoadPlan plan) {
     base::RunLoop::main().post([this, weak, number, shared, result] {
       if (!weak.lock() || number != load_ || !loading_) return;   // gone, cancelled or superseded
       loading_ = false;
+      pageFetch_ = 0;
       if (!result->error) shown_ = number;
       finish_(*shared, std::move(result->page), result->error ? &*result->error : nullptr);
     });
@@ -106,13 +116,14 @@ void WebLoader::start(LoadPlan plan) {
       build(std::move(given));
     });
   } else {
-    fetch(shared->url, {limits_.maxPageBytes, kPageTimeout}, build);
+    pageFetch_ = fetch(shared->url, {limits_.maxPageBytes, kPageTimeout}, build);
   }
 }
 
 void WebLoader::cancel() {
   loading_ = false;
   ++load_;
+  cancelFetch(std::exchange(pageFetch_, 0));
 }
 
 void WebLoader::fetchPictures(WebDocument& page) {
@@ -121,15 +132,14 @@ void WebLoader::fetchPictures(WebDocument& page) {
   WebPictures& pictures = page.container().pictures();
   pictures.setBudgetBytes(limits_.pictureBudgetBytes);
   uint64_t number = shown_;
-  float maxPixelWidth = viewport_.width * gfx::Image::screenScale();
+  float maxPixelWidth = page.container().viewport().width * gfx::Image::screenScale();
   std::weak_ptr<View> weak = owner_.weak_from_this();
   for (const std::string& address : page.container().takeNewPictures()) {
-    if (started_ >= kMaxPictures || !fetchable(address)) {
+    if (pictureFetches_.size() >= kMaxPictures || !fetchable(address)) {
       pictures.fail(address);
       continue;
     }
-    ++started_;
-    fetch(address, {kMaxPictureBytes, kPictureTimeout}, [this, weak, number, address, maxPixelWidth](net::HttpResponse r) {
+    auto decode = [this, weak, number, address, maxPixelWidth](net::HttpResponse r) {
       auto decoded = std::make_shared<Decoded>();
       if (!loadError(r)) *decoded = decodePicture(r.body, maxPixelWidth);
       base::RunLoop::main().post([this, weak, number, address, decoded] {
@@ -139,13 +149,14 @@ void WebLoader::fetchPictures(WebDocument& page) {
         else pictures.fail(address);
         pictureDone();
       });
-    });
+    };
+    pictureFetches_.push_back(fetch(address, {kMaxPictureBytes, kPictureTimeout}, std::move(decode)));
   }
 }
 
 void WebLoader::pageGone() {
   shownPage_ = nullptr;
-  started_ = 0;
+  for (net::TransferEngine::Id id : std::exchange(pictureFetches_, {})) cancelFetch(id);
 }
 
 void WebLoader::pictureDone() {

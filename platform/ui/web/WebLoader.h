@@ -1,10 +1,10 @@
 #pragma once
 // The web view's loads: a page fetched and built (decoded, parsed, laid out) on a worker, and
 // the result handed back on the main thread; then its pictures, fetched in parallel and decoded
-// on workers. Each load has a number; the answer of a load that was cancelled or superseded is
-// dropped when it arrives, as are the pictures of a page no longer shown. Arrived pictures are
-// laid out in batches: at once when none is left in flight, else at most every kRelayoutDelay
-// seconds.
+// on workers. Each load has a number; a load that is cancelled or superseded has its fetch
+// cancelled in the transfer engine and its answer dropped when it arrives, and so do the
+// pictures of a page no longer shown. Arrived pictures are laid out in batches: at once when
+// none is left in flight, else at most every kRelayoutDelay seconds.
 //
 // Choices: a page body over maxPageBytes (8 MiB) fails the load with TooLarge; a page fetch has
 // kPageTimeout seconds, a picture kPictureTimeout; a page fetches at most kMaxPictures
@@ -16,9 +16,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "gfx/Geometry.h"
 #include "net/HttpResponse.h"
+#include "net/TransferEngine.h"
 #include "ui/WebView.h"
 
 namespace ui::web {
@@ -29,8 +31,6 @@ struct LoadPlan {
   std::string url;
   WebNavigationType kind = WebNavigationType::Other;
   std::optional<std::string> html;   // loadHTMLString: no fetch
-  bool fromHistory = false;
-  std::optional<gfx::Point> restoreOffset;
 };
 
 struct LoadLimits {
@@ -48,37 +48,39 @@ public:
   static constexpr size_t kMaxStyleSheetBytes = 1024 * 1024;
   static constexpr double kStyleSheetTimeout = 10;
 
-  using Finish = std::function<void(LoadPlan&, std::unique_ptr<WebDocument>, const WebError*)>;
+  using Finish = std::function<void(const LoadPlan&, std::unique_ptr<WebDocument>, const WebError*)>;
 
   // `owner` is the web view: answers are dropped once it has gone.
   WebLoader(View& owner, Finish finish, std::function<void()> picturesArrived);
+  ~WebLoader();
 
-  void start(LoadPlan plan);
+  // The page is first laid out at `viewport`.
+  void start(LoadPlan plan, gfx::Size viewport);
   void cancel();
   bool isLoading() const { return loading_; }
   LoadLimits& limits() { return limits_; }
-  void setViewport(gfx::Size size) { viewport_ = size; }
-  gfx::Size viewport() const { return viewport_; }
 
   // Starts fetching the pictures the page asked for; call when it is shown (and again after a
-  // layout that may have asked for more). pageGone before the shown page is destroyed.
+  // layout that may have asked for more). Pictures wider than the page's viewport are scaled
+  // down to it. pageGone (which cancels the fetches) before the shown page is destroyed.
   void fetchPictures(WebDocument& page);
   void pageGone();
 
 private:
   void pictureDone();
+  static void cancelFetch(net::TransferEngine::Id id);
 
   View& owner_;
   Finish finish_;
   std::function<void()> picturesArrived_;
   LoadLimits limits_;
-  gfx::Size viewport_;
   bool loading_ = false;
+  net::TransferEngine::Id pageFetch_ = 0;   // the page of the load in flight, if fetched
   uint64_t load_ = 0;      // number of the newest load
   uint64_t shown_ = 0;     // number of the page shown, for its pictures
   bool relayoutDue_ = false;
   WebDocument* shownPage_ = nullptr;
-  size_t started_ = 0;     // pictures fetched for the shown page
+  std::vector<net::TransferEngine::Id> pictureFetches_;   // started for the shown page
 };
 
 // A readable error for a failed fetch or an answer outside 200-299; nothing for a good answer.

@@ -27,10 +27,8 @@ public:
   // Marks `address` wanted; true the first time (the caller fetches it).
   bool request(const std::string& address);
   const WebPicture* find(const std::string& address) const;
-  const std::vector<std::string>& addresses() const { return order_; }
 
   void setBudgetBytes(size_t bytes) { budget_ = bytes; }
-  size_t usedBytes() const { return used_; }
   // Stores a decoded picture; false (and the picture failed) when it would pass the budget.
   bool accept(const std::string& address, gfx::ImagePtr image, gfx::Size natural);
   void fail(const std::string& address);
