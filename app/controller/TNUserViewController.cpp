@@ -22,7 +22,7 @@ namespace {
 
 enum Row { kProfitRow = 0, kModeRow = 1, kClearCacheRow = 2, kAboutRow = 3, kLogoutRow = 4 };
 
-// Where each row's picture sits (rows 1 to 4 move it from the first row's frame).
+// Where each row's picture sits.
 const gfx::Rect kPictureFrames[TNUserViewController::kRowCount] = {
     {10, 11, 90, 22}, {10, 10.5f, 90, 25}, {10, 12, 90, 20}, {10, 11, 60, 23}, {10, 11, 60, 23}};
 
@@ -118,9 +118,8 @@ std::shared_ptr<ui::TableViewCell> TNUserViewController::cellForRowAtIndexPath(u
   const int row = indexPath.row;
   if (row < 0 || row >= static_cast<int>(titleArray_.size())) return cell;
 
-  auto picture = TNCommon::addImageView(kPictureFrames[0], titleArray_[static_cast<size_t>(row)]);
+  auto picture = TNCommon::addImageView(kPictureFrames[row], titleArray_[static_cast<size_t>(row)]);
   picture->setTag(kRowPictureTag);
-  picture->setFrame(kPictureFrames[row]);
   cell->contentView()->addSubview(picture);
   if (row == kModeRow) {
     auto modeSwitch = std::make_shared<ui::Switch>(gfx::Rect(129, 6.5f, 60, 15));
