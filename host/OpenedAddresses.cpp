@@ -15,6 +15,16 @@ std::vector<std::string>& list() {
   return addresses;
 }
 
+void recordOpenedAddress(const std::string& address) {
+  std::lock_guard lock(gMutex);
+  list().push_back(address);
+}
+
+void clearOpenedAddresses() {
+  std::lock_guard lock(gMutex);
+  list().clear();
+}
+
 }  // namespace
 
 void installOpenURLHandler(bool notice) {
@@ -27,19 +37,9 @@ void installOpenURLHandler(bool notice) {
   });
 }
 
-void recordOpenedAddress(const std::string& address) {
-  std::lock_guard lock(gMutex);
-  list().push_back(address);
-}
-
 std::vector<std::string> openedAddresses() {
   std::lock_guard lock(gMutex);
   return list();
-}
-
-void clearOpenedAddresses() {
-  std::lock_guard lock(gMutex);
-  list().clear();
 }
 
 }  // namespace host

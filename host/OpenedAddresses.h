@@ -12,8 +12,7 @@ namespace host {
 
 // Installs the handler on ui::Application and starts a new list; `notice`: show a toast too.
 void installOpenURLHandler(bool notice);
-void recordOpenedAddress(const std::string& address);
+// The addresses handed to the handler since it was installed, in order.
 std::vector<std::string> openedAddresses();
-void clearOpenedAddresses();
 
 }  // namespace host

@@ -12,12 +12,8 @@ void TNAboutViewController::viewDidLoad() {
   TNRootViewController::viewDidLoad();
   NavigationItemAddition::setTitle(navigationItem(), std::string(kTitle));
   if (auto nav = navigationController()) nav->setNavigationBarHidden(false);
-  std::weak_ptr<ui::ViewController> weak = weak_from_this();
   navigationItem().setLeftBarButtonItem(BarButtonItemAddition::backBarButtonItemWithTitle(
-      "",
-      [weak] {
-        if (auto self = std::static_pointer_cast<TNAboutViewController>(weak.lock())) self->back();
-      },
+      "", weakly<TNAboutViewController>([](TNAboutViewController& self) { self.back(); }),
       ui::ControlEvent::TouchUpInside));
 }
 

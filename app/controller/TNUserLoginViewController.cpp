@@ -1,9 +1,11 @@
 #include "controller/TNUserLoginViewController.h"
 
+#include <initializer_list>
+#include <utility>
+
 #include <fmt/format.h>
 
 #include "base/RunLoop.h"
-#include "base/UserDefaults.h"
 #include "common/TNCommon.h"
 #include "extendUI/NavigationItemAddition.h"
 #include "extendUI/ViewAddition.h"
@@ -26,10 +28,23 @@ size_t characterCount(const std::string& text) {
 
 std::string textOf(const std::shared_ptr<ui::TextField>& field) { return field ? field->text() : std::string(); }
 
+// A field that must not be left empty and the notice for it.
+struct Required {
+  const std::shared_ptr<ui::TextField>& field;
+  const char* notice;
+};
+
+// The notice of the first of `fields` left empty.
+std::optional<std::string> firstEmpty(std::initializer_list<Required> fields) {
+  for (const Required& required : fields) {
+    if (textOf(required.field).empty()) return required.notice;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 TNUserLoginViewController::TNUserLoginViewController() : TNRootViewController(kInterfaceName) {
-  secondSixTen_ = kCountdownSeconds;
   outlets().add("_scrollView", _scrollView);
   outlets().add("navBgImg", navBgImg);
   outlets().add("regisBgImg", regisBgImg);
@@ -96,25 +111,19 @@ void TNUserLoginViewController::registerKeyBord() {
 
 void TNUserLoginViewController::viewWillAppear(bool animated) {
   TNRootViewController::viewWillAppear(animated);
-  onScreen_ = true;
   // A countdown interrupted by an earlier disappearance (the drawer closed) goes on.
-  if (_timer && _timer->isValid() && secondSixTen_ < kCountdownSeconds) {
-    _timer->setFireDate(base::RunLoop::main().now() + _timer->interval());
-  }
+  if (_timer) _timer->setFireDate(base::RunLoop::main().now() + _timer->interval());
 }
 
 void TNUserLoginViewController::viewWillDisappear(bool animated) {
   TNRootViewController::viewWillDisappear(animated);
-  onScreen_ = false;
-  stopTimer();
+  if (_timer) _timer->setFireDate(base::Timer::kDistantFuture);   // paused until the screen shows again
   for (const auto& field : textFields()) {
     if (field) field->resignFirstResponder();
   }
 }
 
-void TNUserLoginViewController::stopTimer() {
-  if (_timer) _timer->setFireDate(base::Timer::kDistantFuture);
-}
+bool TNUserLoginViewController::onScreen() const { return isAppearing() || isVisible(); }
 
 // --- Verification code and its countdown ---
 
@@ -124,19 +133,14 @@ void TNUserLoginViewController::getVerCode(ui::Button*) {
     showNotice("请输入正确手机号码!");
     return;
   }
-  std::weak_ptr<ui::ViewController> weak = weak_from_this();
   TNRequestManager::sharedRequest()->requestVerCodeWithParameter(
       {{"mobile", mobile}},
-      [weak](const base::Value&) {
-        auto self = std::static_pointer_cast<TNUserLoginViewController>(weak.lock());
-        if (!self) return;
-        self->showNotice("获取验证码成功!");
+      weakly<TNUserLoginViewController>([](TNUserLoginViewController& self, const base::Value&) {
+        self.showNotice("获取验证码成功!");
         // An answer that arrives after the screen has left starts no countdown.
-        if (self->onScreen_) self->startCountdown();
-      },
-      [weak](const std::string& message) {
-        if (auto self = std::static_pointer_cast<TNUserLoginViewController>(weak.lock())) self->showNotice(message);
-      });
+        if (self.onScreen()) self.startCountdown();
+      }),
+      noticeWhileAlive());
 }
 
 void TNUserLoginViewController::startCountdown() {
@@ -160,7 +164,8 @@ void TNUserLoginViewController::timerAction() {
   getVerCodeBtn->setTitleColor(gfx::Color::white());
   if (secondSixTen_ > 0) return;
   getVerCodeBtn->setEnabled(true);
-  stopTimer();
+  if (_timer) _timer->invalidate();   // the countdown is over: nothing to resume
+  _timer.reset();
   secondSixTen_ = kCountdownSeconds;
   getVerCodeBtn->setTitleEdgeInsets({5, 5, 3, 5});
   getVerCodeBtn->setTitle(std::string("重新获取"));
@@ -170,19 +175,19 @@ void TNUserLoginViewController::timerAction() {
 // --- Sign-in and registration ---
 
 std::optional<std::string> TNUserLoginViewController::loginProblem() const {
-  if (textOf(userNameField).empty()) return "请输入手机号或者用户名!";
-  if (textOf(passField).empty()) return "请输入密码!";
-  return std::nullopt;
+  return firstEmpty({{userNameField, "请输入手机号或者用户名!"}, {passField, "请输入密码!"}});
 }
 
 std::optional<std::string> TNUserLoginViewController::registerProblem() const {
-  if (textOf(emailField).empty()) return "请输入手机号或者用户名!";
-  if (textOf(verCode).empty()) return "请输入验证码!";
-  if (textOf(userField).empty()) return "用户名称不能为空!";
-  if (textOf(passwordField).empty() || textOf(confirmField).empty()) return "请输入密码";
+  if (auto problem = firstEmpty({{emailField, "请输入手机号或者用户名!"},
+                                 {verCode, "请输入验证码!"},
+                                 {userField, "用户名称不能为空!"},
+                                 {passwordField, "请输入密码"},
+                                 {confirmField, "请输入密码"}})) {
+    return problem;
+  }
   if (textOf(passwordField) != textOf(confirmField)) return "两次输入密码不一致,请重新输入!";
-  if (textOf(alixPayField).empty()) return "支付宝账号不能为空!";
-  return std::nullopt;
+  return firstEmpty({{alixPayField, "支付宝账号不能为空!"}});
 }
 
 void TNUserLoginViewController::loginButtonClicked(ui::Button*) {
@@ -219,17 +224,12 @@ void TNUserLoginViewController::requestAccount(bool registration) {
       if (self) self->showNotice(kNoSessionMessage);
       return;
     }
-    base::UserDefaults& defaults = base::UserDefaults::standard();
-    defaults.setString("useremail", name);
-    defaults.setString("password", password);
-    defaults.synchronize();
+    UserAccount::rememberCredentials(name, password);
     if (block) block();
     if (!self) return;
     if (auto nav = self->navigationController(); nav && nav->topViewController() == self) nav->popViewController(true);
   };
-  auto failure = [weak](const std::string& message) {
-    if (auto self = std::static_pointer_cast<TNUserLoginViewController>(weak.lock())) self->showNotice(message);
-  };
+  auto failure = noticeWhileAlive();
   auto manager = TNRequestManager::sharedRequest();
   if (registration) {
     manager->requestRegisterWithParamer(form, std::move(success), std::move(failure));
@@ -245,22 +245,18 @@ void TNUserLoginViewController::cancel(ui::Button*) {
 // --- Keyboard and scrolling ---
 
 std::optional<float> TNUserLoginViewController::offsetForField(const ui::TextField* field) const {
-  if (!field) return std::nullopt;
-  if (field == emailField.get()) return 105.0f;
-  if (field == verCode.get()) return 115.0f;
-  if (field == userField.get()) return 135.0f;
-  if (field == passwordField.get()) return 165.0f;
-  if (field == confirmField.get()) return 195.0f;
-  if (field == alixPayField.get()) return 255.0f;
+  const std::pair<const ui::TextField*, float> offsets[] = {{emailField.get(), 105}, {verCode.get(), 115},
+                                                            {userField.get(), 135},  {passwordField.get(), 165},
+                                                            {confirmField.get(), 195}, {alixPayField.get(), 255}};
+  for (const auto& [registrationField, offset] : offsets) {
+    if (field && field == registrationField) return offset;
+  }
   return std::nullopt;
 }
 
+// Only the eight fields of the form bar have this screen as their delegate.
 void TNUserLoginViewController::textFieldDidBeginEditing(ui::TextField& textField) {
-  for (const auto& field : textFields()) {
-    if (field.get() != &textField) continue;
-    if (keyBoard_) keyBoard_->ShowBar(field);
-    break;
-  }
+  if (keyBoard_) keyBoard_->ShowBar(std::static_pointer_cast<ui::TextField>(textField.shared_from_this()));
   if (auto y = offsetForField(&textField); y && _scrollView) _scrollView->setContentOffset({0, *y}, true);
 }
 

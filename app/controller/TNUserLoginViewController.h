@@ -97,12 +97,13 @@ private:
   // Sign-in and registration end alike: the credentials stored, loginBlock, the screen popped.
   void requestAccount(bool registration);
   void startCountdown();
-  void stopTimer();
   void placeTitle();
+  // Between will-appear and will-disappear.
+  bool onScreen() const;
 
+  // Set while a countdown runs (paused while the screen is away), cleared when it is over.
   std::shared_ptr<base::Timer> _timer;
   int32_t secondSixTen_ = kCountdownSeconds;
   std::shared_ptr<KeyBoardTopBar> keyBoard_;
   std::function<void()> loginBlock_;
-  bool onScreen_ = false;   // between will-appear and will-disappear
 };

@@ -22,7 +22,7 @@ namespace {
 
 enum Row { kProfitRow = 0, kModeRow = 1, kClearCacheRow = 2, kAboutRow = 3, kLogoutRow = 4 };
 
-// Where each row's picture sits (rows 1 to 4 move it from the first row's frame).
+// Where each row's picture sits.
 const gfx::Rect kPictureFrames[TNUserViewController::kRowCount] = {
     {10, 11, 90, 22}, {10, 10.5f, 90, 25}, {10, 12, 90, 20}, {10, 11, 60, 23}, {10, 11, 60, 23}};
 
@@ -50,10 +50,8 @@ void TNUserViewController::viewDidLoad() {
   phoneView->setUserInteractionEnabled(true);
   phoneView->setOwner(className());
   view()->addSubview(phoneView);
-  std::weak_ptr<TNUserViewController> weak = self;
-  phoneView->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer& tap) {
-    if (auto me = weak.lock()) me->telephoneAction(&tap);
-  }));
+  phoneView->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(weakly<TNUserViewController>(
+      [](TNUserViewController& me, ui::GestureRecognizer& tap) { me.telephoneAction(&tap); })));
 }
 
 void TNUserViewController::viewWillAppear(bool animated) {
@@ -72,14 +70,10 @@ std::shared_ptr<ui::View> TNUserViewController::headerView() {
   header = std::make_shared<ui::View>(gfx::Rect(0, 0, 320, 125));
   header->setOwner(className());
   nickName.reset();
-  std::weak_ptr<ui::ViewController> weak = weak_from_this();
   if (loginStyle_ != 0) {
+    auto signIn = weakly<TNUserViewController>([](TNUserViewController& self) { self.loginButtonClicked(); });
     auto button = TNCommon::addButton({60, 10, 72, 105}, std::nullopt, std::string("headerBtn.png"), kHeaderButtonTag,
-                                      [weak] {
-                                        auto self = std::static_pointer_cast<TNUserViewController>(weak.lock());
-                                        if (self) self->loginButtonClicked();
-                                      },
-                                      std::nullopt, std::nullopt);
+                                      signIn, std::nullopt, std::nullopt);
     button->setOwner(className());
     header->addSubview(button);
     return header;
@@ -124,20 +118,16 @@ std::shared_ptr<ui::TableViewCell> TNUserViewController::cellForRowAtIndexPath(u
   const int row = indexPath.row;
   if (row < 0 || row >= static_cast<int>(titleArray_.size())) return cell;
 
-  auto picture = TNCommon::addImageView(kPictureFrames[0], titleArray_[static_cast<size_t>(row)]);
+  auto picture = TNCommon::addImageView(kPictureFrames[row], titleArray_[static_cast<size_t>(row)]);
   picture->setTag(kRowPictureTag);
-  picture->setFrame(kPictureFrames[row]);
   cell->contentView()->addSubview(picture);
   if (row == kModeRow) {
     auto modeSwitch = std::make_shared<ui::Switch>(gfx::Rect(129, 6.5f, 60, 15));
     modeSwitch->setOn(UserAccount::instance()->model());
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    modeSwitch->addTarget(
-        [weak](ui::Control& sender) {
-          auto self = std::static_pointer_cast<TNUserViewController>(weak.lock());
-          if (self) self->switchAction(static_cast<ui::Switch&>(sender));
-        },
-        ui::ControlEvent::ValueChanged);
+    modeSwitch->addTarget(weakly<TNUserViewController>([](TNUserViewController& self, ui::Control& sender) {
+                            self.switchAction(static_cast<ui::Switch&>(sender));
+                          }),
+                          ui::ControlEvent::ValueChanged);
     cell->contentView()->addSubview(modeSwitch);
   }
   cell->contentView()->addSubview(TNCommon::addImageView({0, 42.5f, 200, 1.5f}, "cellSeperate.png"));
@@ -200,26 +190,21 @@ void TNUserViewController::logout() {
   TNRequestManager::sharedRequest()->requestLoginOutWihtParameter(
       {{"sign", account->session_id().value_or("")}},
       [weak](bool) {
-        UserAccount::instance()->logout();
+        UserAccount::instance()->logout();   // even when the user centre is gone meanwhile
         auto self = std::static_pointer_cast<TNUserViewController>(weak.lock());
         if (!self) return;
         self->loginButtonClicked(nullptr);
         self->showNotice("退出登录成功 !");
       },
-      [weak](const std::string& message) {
-        if (auto self = std::static_pointer_cast<TNUserViewController>(weak.lock())) self->showNotice(message);
-      });
+      noticeWhileAlive());
 }
 
 void TNUserViewController::loginButtonClicked(ui::View*) {
   auto login = std::make_shared<TNUserLoginViewController>();
-  std::weak_ptr<ui::ViewController> weak = weak_from_this();
-  login->setLoginBlock([weak] {
-    auto self = std::static_pointer_cast<TNUserViewController>(weak.lock());
-    if (!self) return;
-    self->loginStyle_ = 0;
-    self->refreshHeader();
-  });
+  login->setLoginBlock(weakly<TNUserViewController>([](TNUserViewController& self) {
+    self.loginStyle_ = 0;
+    self.refreshHeader();
+  }));
   if (auto nav = navigationController()) nav->pushViewController(login, true);
 }
 

@@ -10,6 +10,7 @@
 #include "kit/CrashReporter.h"
 #include "kit/DrawerController.h"
 #include "kit/ShareKit.h"
+#include "model/ItemModel/UserAccount.h"
 #include "model/requestModel/TNRequestManager.h"
 #include "root/TNMainViewController.h"
 #include "ui/Device.h"
@@ -65,17 +66,12 @@ std::vector<gfx::Font> TNAppDelegate::firstScreenFonts() {
 
 void TNAppDelegate::checkAutoLogin() {
   base::UserDefaults& defaults = base::UserDefaults::standard();
-  std::optional<std::string> email = defaults.stringForKey("useremail");
-  std::optional<std::string> password = defaults.stringForKey("password");
+  std::optional<std::string> email = defaults.stringForKey(UserAccount::kRememberedNameKey);
+  std::optional<std::string> password = defaults.stringForKey(UserAccount::kRememberedPasswordKey);
   if (!email || !password) return;
   TNRequestManager::Parameters form{{"useremail", *email}, {"password", *password}};
   TNRequestManager::sharedRequest()->requestLoginWithParamer(
       form,
-      [email, password](const std::shared_ptr<UserAccount>&) {
-        base::UserDefaults& d = base::UserDefaults::standard();
-        d.setString("useremail", *email);
-        d.setString("password", *password);
-        d.synchronize();
-      },
+      [email, password](const std::shared_ptr<UserAccount>&) { UserAccount::rememberCredentials(*email, *password); },
       [](const std::string&) {});
 }

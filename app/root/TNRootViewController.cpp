@@ -18,6 +18,11 @@ void TNRootViewController::showAlert(std::weak_ptr<ui::AlertViewDelegate> delega
 
 void TNRootViewController::showNotice(const std::string& message) { kit::Toast::show(message); }
 
+std::function<void(const std::string&)> TNRootViewController::noticeWhileAlive() {
+  return weakly<TNRootViewController>(
+      [](TNRootViewController& self, const std::string& message) { self.showNotice(message); });
+}
+
 bool TNRootViewController::shouldAutorotate() {
   (void)ui::ViewController::shouldAutorotate();  // asked, and overruled: screens may rotate
   return true;

@@ -2,8 +2,11 @@
 // Base of every screen: a black view, the two ways of telling the user something (a modal
 // alert "提示" with one button "确定", and a toast), and permission to rotate.
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "ui/AlertView.h"
 #include "ui/ViewController.h"
@@ -21,4 +24,18 @@ public:
 
 protected:
   void viewDidLoad() override;
+
+  // `action(screen, arguments...)` as a callback that does not keep this screen alive: once the
+  // screen is gone, calling it does nothing. `Self` is the screen's own class.
+  template <class Self, class Action>
+  auto weakly(Action action) {
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    return [weak, action = std::move(action)]<class... Args>(Args&&... args)
+             requires std::is_invocable_v<const Action&, Self&, Args...>
+    {
+      if (auto self = std::static_pointer_cast<Self>(weak.lock())) action(*self, std::forward<Args>(args)...);
+    };
+  }
+  // A request's failure callback: the message as a notice, while this screen is alive.
+  std::function<void(const std::string&)> noticeWhileAlive();
 };

@@ -50,13 +50,17 @@ protected:
     for (const base::Value* n : nodes) names.push_back((*n)["image"].asString());
     return names;
   }
-  // Taps the centre of the first node showing `image`, as a finger would.
+  // Taps the centre of a dump's node, as a finger would.
+  void tapCentreOf(const base::Value& node) {
+    const base::Value& f = node["frame"];
+    script(fmt::format("tap {} {}", f[0].asDouble() + f[2].asDouble() / 2, f[1].asDouble() + f[3].asDouble() / 2));
+  }
+  // Taps the first node showing `image`.
   void tapImage(const std::string& image) {
     const base::Value state = dump();
     const base::Value* node = findNode(state["view"], [&](const base::Value& n) { return n["image"].asString() == image; });
     ASSERT_TRUE(node) << image;
-    const base::Value& f = (*node)["frame"];
-    script(fmt::format("tap {} {}", f[0].asDouble() + f[2].asDouble() / 2, f[1].asDouble() + f[3].asDouble() / 2));
+    tapCentreOf(*node);
   }
   static std::shared_ptr<ui::AlertView> frontAlert() {
     auto alerts = ui::AlertView::visibleAlerts();
@@ -126,8 +130,7 @@ TEST_F(UserCentre, ReadingModeIsOnAfterLoadingAndFollowsTheSwitch) {
   const base::Value* node = findNode(state["view"], [](const base::Value& n) { return n["class"].asString() == "Switch"; });
   ASSERT_TRUE(node);
   EXPECT_TRUE((*node)["on"].asBool());
-  const base::Value& f = (*node)["frame"];
-  script(fmt::format("tap {} {}", f[0].asDouble() + f[2].asDouble() / 2, f[1].asDouble() + f[3].asDouble() / 2));
+  tapCentreOf(*node);
   EXPECT_FALSE(UserAccount::instance()->model());
   EXPECT_TRUE(accountFile().isDict());
   EXPECT_TRUE(accountFile()["model"].isNull());

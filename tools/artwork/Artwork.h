@@ -22,10 +22,15 @@ struct Artwork {
 // the only argument, printing each path; returns the process exit status.
 int writeAll(int argc, char** argv, const std::vector<Artwork>& artworks);
 
-// The colours the app's pictures share: panels, text and muted text on the dark pages.
+// The colours the app's pictures share: the dark page, panels, text and muted text on it, the
+// accent red and the two golds of coins and buttons.
+inline const gfx::Color kPage = gfx::Color::fromHex(0x1B1C20);
 inline const gfx::Color kPanel = gfx::Color::fromHex(0x26272C);
 inline const gfx::Color kText = gfx::Color::fromHex(0xEDEDEF);
 inline const gfx::Color kMuted = gfx::Color::fromHex(0x8A8B90);
+inline const gfx::Color kAccent = gfx::Color::fromHex(0xE5483A);
+inline const gfx::Color kGold = gfx::Color::fromHex(0xF2B134);
+inline const gfx::Color kGoldDeep = gfx::Color::fromHex(0xD9901A);
 
 // Drawing helpers for the generators.
 // One line of text, vertically centred in its box.

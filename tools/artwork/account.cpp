@@ -13,20 +13,13 @@
 
 namespace {
 
-using artwork::Artwork;
-using artwork::fillCircle;
-using artwork::fillGradient;
-using artwork::lineStyle;
 using gfx::Canvas;
 using gfx::Color;
 using gfx::Point;
 using gfx::Rect;
 
-const Color kPage = Color::fromHex(0x1B1C20);
-const Color kText = Color::fromHex(0xEDEDEF);
-const Color kAccent = Color::fromHex(0xE5483A);
-const Color kGold = Color::fromHex(0xF2B134);
-const Color kGoldDeep = Color::fromHex(0xD9901A);
+using namespace artwork;
+
 const Color kBlue = Color::fromHex(0x4A90E2);
 const Color kGreen = Color::fromHex(0x2EBD6B);
 
@@ -82,11 +75,11 @@ void loginOut(Canvas& c) {
 // Signed out: an empty portrait and the invitation to sign in.
 void headerButton(Canvas& c) {
   fillCircle(c, 36, 38, 33, Color::fromHex(0x3A3B42));
-  fillCircle(c, 36, 38, 30, Color::fromHex(0x26272C));
-  fillCircle(c, 36, 30, 11, Color::fromHex(0x8A8B90));
+  fillCircle(c, 36, 38, 30, kPanel);
+  fillCircle(c, 36, 30, 11, kMuted);
   c.save();
   c.clipRounded(Rect(6, 8, 60, 60), 30);
-  fillCircle(c, 36, 63, 20, Color::fromHex(0x8A8B90));
+  fillCircle(c, 36, 63, 20, kMuted);
   c.restore();
   c.fillRoundedRect(Rect(4, 80, 64, 22), 11, kAccent);
   c.drawText("点击登录", Rect(4, 80, 64, 22), lineStyle(gfx::Font::boldSystemFont(12), Color::white()));
@@ -94,7 +87,7 @@ void headerButton(Canvas& c) {
 
 // The customer-service call: a handset in a green pill.
 void servicePhone(Canvas& c) {
-  c.fillRoundedRect(Rect(0.5f, 0.5f, 100, 30), 15, Color::fromHex(0x26272C));
+  c.fillRoundedRect(Rect(0.5f, 0.5f, 100, 30), 15, kPanel);
   c.strokeRoundedRect(Rect(0.5f, 0.5f, 100, 30), 15, 1, kGreen.withAlpha(0.8f));
   fillCircle(c, 16, 15.5f, 10, kGreen);
   c.fillRoundedRect(Rect(12.5f, 8.5f, 7, 14), 1.8f, Color::white());

@@ -18,7 +18,6 @@ using gfx::Rect;
 using namespace artwork;
 
 const Color kLine = Color::fromHex(0x4A4B52);
-const Color kAccent = Color::fromHex(0xE5483A);
 const Color kBlue = Color::fromHex(0x6FA3D8);
 
 // A speech bubble with its tail at the lower left.

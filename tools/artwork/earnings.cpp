@@ -21,40 +21,33 @@ using gfx::Rect;
 
 using namespace artwork;
 
-const Color kPage = Color::fromHex(0x1B1C20);
 const Color kLine = Color::fromHex(0x3A3B42);
-const Color kGold = Color::fromHex(0xF2B134);
-const Color kGoldDeep = Color::fromHex(0xD9901A);
 const Color kGreen = Color::fromHex(0x12B83A);
 const Color kAmber = Color::fromHex(0xE0A030);
 
-gfx::TextStyle centred(gfx::Font font, Color color) { return artwork::lineStyle(std::move(font), color); }
-constexpr auto circle = artwork::fillCircle;
-constexpr auto gradient = artwork::fillGradient;
-
 void coin(Canvas& c, float cx, float cy, float radius) {
-  circle(c, cx + 2, cy + 3, radius, Color::black().withAlpha(0.35f));
-  circle(c, cx, cy, radius, kGold);
-  circle(c, cx, cy, radius * 0.8f, kGoldDeep);
+  fillCircle(c, cx + 2, cy + 3, radius, Color::black().withAlpha(0.35f));
+  fillCircle(c, cx, cy, radius, kGold);
+  fillCircle(c, cx, cy, radius * 0.8f, kGoldDeep);
   c.drawText("¥", Rect(cx - radius, cy - radius, radius * 2, radius * 2),
-             centred(gfx::Font::boldSystemFont(radius * 1.05f), Color::fromHex(0x3A2606)));
+             lineStyle(gfx::Font::boldSystemFont(radius * 1.05f), Color::fromHex(0x3A2606)));
 }
 
 // Signed out: coins over a dark page and the invitation to sign in. The short screen shows
 // the middle 480 points, so everything sits between y 60 and 500.
 void signedOutBackground(Canvas& c) {
-  gradient(c, Rect(0, 0, 200, 568), Color::fromHex(0x24252B), Color::fromHex(0x141518));
-  circle(c, 100, 215, 78, kGold.withAlpha(0.06f));
-  circle(c, 100, 215, 58, kGold.withAlpha(0.08f));
+  fillGradient(c, Rect(0, 0, 200, 568), Color::fromHex(0x24252B), Color::fromHex(0x141518));
+  fillCircle(c, 100, 215, 78, kGold.withAlpha(0.06f));
+  fillCircle(c, 100, 215, 58, kGold.withAlpha(0.08f));
   coin(c, 78, 228, 22);
   coin(c, 118, 204, 30);
-  circle(c, 58, 176, 3, kGold.withAlpha(0.6f));
-  circle(c, 150, 250, 2.5f, kGold.withAlpha(0.5f));
-  circle(c, 146, 168, 2, kGold.withAlpha(0.4f));
-  c.drawText("登录后查看收益", Rect(0, 300, 200, 24), centred(gfx::Font::boldSystemFont(17), kText));
-  c.drawText("阅读新闻 · 轻松赚取收益", Rect(0, 328, 200, 18), centred(gfx::Font::systemFont(12), kMuted));
+  fillCircle(c, 58, 176, 3, kGold.withAlpha(0.6f));
+  fillCircle(c, 150, 250, 2.5f, kGold.withAlpha(0.5f));
+  fillCircle(c, 146, 168, 2, kGold.withAlpha(0.4f));
+  c.drawText("登录后查看收益", Rect(0, 300, 200, 24), lineStyle(gfx::Font::boldSystemFont(17), kText));
+  c.drawText("阅读新闻 · 轻松赚取收益", Rect(0, 328, 200, 18), lineStyle(gfx::Font::systemFont(12), kMuted));
   c.fillRoundedRect(Rect(70, 366, 60, 1), 0.5f, kGold.withAlpha(0.5f));
-  c.drawText("请先在个人中心登录", Rect(0, 378, 200, 20), centred(gfx::Font::systemFont(13), kGold));
+  c.drawText("请先在个人中心登录", Rect(0, 378, 200, 20), lineStyle(gfx::Font::systemFont(13), kGold));
 }
 
 // No entries yet: an empty ledger page.
@@ -65,27 +58,27 @@ void emptyList(Canvas& c) {
     c.fillRoundedRect(Rect(56, y, 30, 5), 2.5f, kLine);
     c.fillRoundedRect(Rect(92, y, 12, 5), 2.5f, kLine);
   }
-  circle(c, 112, 92, 16, kPage);
-  circle(c, 112, 92, 13, kGold.withAlpha(0.9f));
-  c.drawText("¥", Rect(99, 79, 26, 26), centred(gfx::Font::boldSystemFont(14), Color::fromHex(0x3A2606)));
-  c.drawText("暂无收益记录", Rect(0, 120, 160, 22), centred(gfx::Font::boldSystemFont(15), kText));
-  c.drawText("阅读新闻即可获得收益", Rect(0, 144, 160, 18), centred(gfx::Font::systemFont(12), kMuted));
+  fillCircle(c, 112, 92, 16, kPage);
+  fillCircle(c, 112, 92, 13, kGold.withAlpha(0.9f));
+  c.drawText("¥", Rect(99, 79, 26, 26), lineStyle(gfx::Font::boldSystemFont(14), Color::fromHex(0x3A2606)));
+  c.drawText("暂无收益记录", Rect(0, 120, 160, 22), lineStyle(gfx::Font::boldSystemFont(15), kText));
+  c.drawText("阅读新闻即可获得收益", Rect(0, 144, 160, 18), lineStyle(gfx::Font::systemFont(12), kMuted));
 }
 
 // Paid out: a green disc with a tick.
 void paidMark(Canvas& c) {
-  circle(c, 8, 8, 7.5f, kGreen);
+  fillCircle(c, 8, 8, 7.5f, kGreen);
   c.drawLine(Point{4.3f, 8.2f}, Point{7.0f, 10.8f}, 1.8f, Color::white());
   c.drawLine(Point{7.0f, 10.8f}, Point{11.8f, 5.4f}, 1.8f, Color::white());
 }
 
 // Not yet paid out: an amber clock face.
 void waitingClock(Canvas& c) {
-  circle(c, 8, 8, 7.5f, kAmber);
-  circle(c, 8, 8, 6.0f, kPage);
+  fillCircle(c, 8, 8, 7.5f, kAmber);
+  fillCircle(c, 8, 8, 6.0f, kPage);
   c.drawLine(Point{8, 8}, Point{8, 4}, 1.5f, kAmber);
   c.drawLine(Point{8, 8}, Point{11, 9.5f}, 1.5f, kAmber);
-  circle(c, 8, 8, 1.2f, kAmber);
+  fillCircle(c, 8, 8, 1.2f, kAmber);
 }
 
 std::vector<Artwork> artworks() {

@@ -103,10 +103,17 @@ void UserAccount::saveAccount() const {
 
 bool UserAccount::isLogin() const { return session_id_ && !session_id_->empty(); }
 
+void UserAccount::rememberCredentials(const std::string& name, const std::string& password) {
+  base::UserDefaults& defaults = base::UserDefaults::standard();
+  defaults.setString(kRememberedNameKey, name);
+  defaults.setString(kRememberedPasswordKey, password);
+  defaults.synchronize();
+}
+
 void UserAccount::logout() {
   base::UserDefaults& defaults = base::UserDefaults::standard();
-  defaults.removeObjectForKey("useremail");
-  defaults.removeObjectForKey("password");
+  defaults.removeObjectForKey(kRememberedNameKey);
+  defaults.removeObjectForKey(kRememberedPasswordKey);
   defaults.synchronize();
 
   for (Text* field : {&session_id_, &true_name_, &user_id_, &user_name_, &mobile_, &gender_, &intro_, &email_,

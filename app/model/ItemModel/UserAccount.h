@@ -29,7 +29,14 @@ public:
   void updateAccount(const base::Value& response);  // restoreAccount + saveAccount
   void saveAccount() const;                         // atomic; a failed write is ignored
   bool isLogin() const;
+  // Forgets the session, the file and the remembered credentials.
   void logout();
+
+  // The credentials of the last successful sign-in, kept in the user defaults under these keys
+  // for the sign-in at the next launch until logout.
+  static constexpr const char* kRememberedNameKey = "useremail";
+  static constexpr const char* kRememberedPasswordKey = "password";
+  static void rememberCredentials(const std::string& name, const std::string& password);
 
   bool model() const { return model_; }
   void setModel(bool value) { model_ = value; }
