@@ -17,7 +17,6 @@
 #include "ui/ImageView.h"
 #include "ui/Keyboard.h"
 #include "ui/NavigationController.h"
-#include "ui/Screen.h"
 
 namespace {
 
@@ -53,9 +52,8 @@ TNDetailViewController::~TNDetailViewController() {
 
 template <class Action>
 std::function<void()> TNDetailViewController::weakly(Action action) {
-  std::weak_ptr<ui::ViewController> weak = weak_from_this();
-  return [weak, action] {
-    if (auto self = std::static_pointer_cast<TNDetailViewController>(weak.lock())) action(*self);
+  return [weak = weakAs<TNDetailViewController>(), action] {
+    if (auto self = weak.lock()) action(*self);
   };
 }
 
@@ -74,8 +72,6 @@ std::optional<std::string> TNDetailViewController::articleImg() const {
   return item_ ? std::optional<std::string>(item_->img()) : std::nullopt;
 }
 
-float TNDetailViewController::contentHeight() { return ui::Screen::main().isTall() ? 548.0f : 460.0f; }
-
 void TNDetailViewController::loadView() {
   TNRootViewController::loadView();
   view()->setBackgroundColor(gfx::Color::black());
@@ -84,26 +80,25 @@ void TNDetailViewController::loadView() {
 void TNDetailViewController::viewDidLoad() {
   TNRootViewController::viewDidLoad();
   const auto& root = viewIfLoaded();
-  viewHeight_ = root->frame().height();
+  const float v = root->frame().height();   // V: the geometry is fixed at load
   setUpNavigationItem();
 
-  webView = std::make_shared<ui::WebView>(gfx::Rect{0, 0, 320, viewHeight_});
+  webView = std::make_shared<ui::WebView>(gfx::Rect{0, 0, 320, v});
   webView->setOwner(className());
-  auto self = std::dynamic_pointer_cast<TNDetailViewController>(shared_from_this());
-  webView->setDelegate(std::weak_ptr<ui::WebViewDelegate>(self));
+  webView->setDelegate(weakAs<ui::WebViewDelegate>());
   webView->setBackgroundColor(gfx::Color::clear());
   const auto& page = webView->scrollView();
   setTopInset(kNavigationBarBottom);   // before the delegate: placing the page is no scroll
   page->setContentOffset({0, -kNavigationBarBottom});
-  page->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(self));
+  page->setDelegate(weakAs<ui::ScrollViewDelegate>());
   page->setBackgroundColor(gfx::Color::clear());
 
   detailUrl_ = TNRequestManager::articlePageAddress(articleId(), UserAccount::instance()->model());
   webView->loadRequest(detailUrl_);
   root->addSubview(webView);
 
-  sendView();
-  addBackView();
+  sendView(v);
+  addBackView(v);
 }
 
 void TNDetailViewController::setUpNavigationItem() {
@@ -121,8 +116,7 @@ void TNDetailViewController::setUpNavigationItem() {
   navigationItem().setTitleView(logo);
 }
 
-void TNDetailViewController::sendView() {
-  const float v = viewHeight_;
+void TNDetailViewController::sendView(float v) {
   _sendView = std::make_shared<ui::View>(gfx::Rect{0, v - kBarHeight, 320, kBarHeight});
   _sendView->setBackgroundColor(gfx::Color::black());
   _sendView->setUserInteractionEnabled(true);
@@ -137,8 +131,7 @@ void TNDetailViewController::sendView() {
   sendField->setBorderStyle(ui::TextBorderStyle::None);
   sendField->setReturnKeyType(ui::ReturnKeyType::Done);
   sendField->setContentVerticalAlignment(ui::ContentVerticalAlignment::Center);
-  sendField->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(
-      std::dynamic_pointer_cast<TNDetailViewController>(shared_from_this())));
+  sendField->setDelegate(weakAs<ui::TextFieldDelegate>());
   sendField->setPlaceholder("");
   sendField->setOwner(className());
   _sendView->addSubview(sendField);
@@ -158,8 +151,8 @@ void TNDetailViewController::sendView() {
   _sendView->addSubview(shareButton);
 }
 
-void TNDetailViewController::addBackView() {
-  backBottomBtn = std::make_shared<ui::Button>(gfx::Rect{320 - 75, viewHeight_ - 119, 65, 65});
+void TNDetailViewController::addBackView(float v) {
+  backBottomBtn = std::make_shared<ui::Button>(gfx::Rect{320 - 75, v - 119, 65, 65});
   backBottomBtn->setBackgroundImage(gfx::Image::named("detail_Back"));
   backBottomBtn->addTarget(weakly([](TNDetailViewController& self) { self.back(); }), ui::ControlEvent::TouchUpInside);
   backBottomBtn->setOwner(className());
@@ -179,8 +172,7 @@ void TNDetailViewController::back() {
     webView->goBack();
     return;
   }
-  std::weak_ptr<ui::ViewController> weak = weak_from_this();
-  auto leave = [weak](bool) {
+  auto leave = [weak = weakAs<TNDetailViewController>()](bool) {
     auto self = weak.lock();
     auto nav = self ? self->navigationController() : nullptr;
     // Only while this screen is on top: a second tap before the first pop must not pop another.
@@ -201,9 +193,8 @@ void TNDetailViewController::comment() {
     return;
   }
   if (!_comment) return;
-  std::weak_ptr<ui::ViewController> weak = weak_from_this();
-  _comment->reloadRequestData([weak](bool loaded) {
-    auto self = std::static_pointer_cast<TNDetailViewController>(weak.lock());
+  _comment->reloadRequestData([weak = weakAs<TNDetailViewController>()](bool loaded) {
+    auto self = weak.lock();
     if (!loaded || !self) return;
     // The list arrived: open it, as long as it is still this article's drawer.
     auto drawer = kit::DrawerController::of(*self);
@@ -218,20 +209,19 @@ void TNDetailViewController::send() {
     showNotice(kSignInFirst);
     return;
   }
-  std::weak_ptr<ui::ViewController> weak = weak_from_this();
-  auto lock = [weak] { return std::static_pointer_cast<TNDetailViewController>(weak.lock()); };
+  auto weak = weakAs<TNDetailViewController>();
   TNCommentPost::post(
       account->session_id().value_or(""), articleId(), sendField ? sendField->text() : std::string(),
-      [lock](const std::optional<std::string>& result) {
-        auto self = lock();
+      [weak](const std::optional<std::string>& result) {
+        auto self = weak.lock();
         if (!self) return;
         if (self->sendField) self->sendField->setText("");
         if (result) self->showNotice(*result);
         self->comment();
         if (self->sendField) self->sendField->resignFirstResponder();
       },
-      [lock](const std::string& message) {
-        if (auto self = lock()) self->showNotice(message);
+      [weak](const std::string& message) {
+        if (auto self = weak.lock()) self->showNotice(message);
       });
 }
 

@@ -1,6 +1,7 @@
 #include "root/TNRootViewController.h"
 
 #include "kit/Toast.h"
+#include "ui/Screen.h"
 
 TNRootViewController::TNRootViewController(std::string interfaceName) : ui::ViewController(std::move(interfaceName)) {}
 
@@ -17,6 +18,8 @@ void TNRootViewController::showAlert(std::weak_ptr<ui::AlertViewDelegate> delega
 }
 
 void TNRootViewController::showNotice(const std::string& message) { kit::Toast::show(message); }
+
+float TNRootViewController::contentHeight() { return ui::Screen::main().isTall() ? 548.0f : 460.0f; }
 
 bool TNRootViewController::shouldAutorotate() {
   (void)ui::ViewController::shouldAutorotate();  // asked, and overruled: screens may rotate
