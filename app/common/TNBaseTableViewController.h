@@ -69,10 +69,4 @@ protected:
   std::shared_ptr<WBLoadMoreTableFootView> _loadMoreFooterView;
   bool _moreloading = false;
   int countPage = 1;
-
-private:
-  template <class T>
-  std::weak_ptr<T> weakAs() {
-    return std::weak_ptr<T>(std::dynamic_pointer_cast<TNBaseTableViewController>(shared_from_this()));
-  }
 };

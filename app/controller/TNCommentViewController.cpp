@@ -2,19 +2,15 @@
 
 #include "base/Log.h"
 #include "common/TNCommentPost.h"
+#include "common/TNInterfaceCell.h"
 #include "model/ItemModel/UserAccount.h"
 #include "model/requestModel/TNRequestManager.h"
-#include "ui/Screen.h"
 #include "view/TNCommentTableViewCell.h"
 
 namespace {
 
 void setShown(const std::shared_ptr<ui::View>& view, bool shown) {
   if (view) view->setHidden(!shown);
-}
-
-std::shared_ptr<TNCommentViewController> lockScreen(const std::weak_ptr<ui::ViewController>& weak) {
-  return std::static_pointer_cast<TNCommentViewController>(weak.lock());
 }
 
 }  // namespace
@@ -34,18 +30,16 @@ TNCommentViewController::TNCommentViewController() : TNRootViewController(kInter
 void TNCommentViewController::viewDidLoad() {
   TNRootViewController::viewDidLoad();
   // The rows are kept from construction on: an answer that came before the view is shown now.
-  auto self = std::dynamic_pointer_cast<TNCommentViewController>(shared_from_this());
-  if (sendField) sendField->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(self));
+  if (sendField) sendField->setDelegate(weakAs<ui::TextFieldDelegate>());
   if (!_tableView) {
     base::log("TNCommentViewController: the interface file gave no table");
     return;
   }
-  const float height = ui::Screen::main().isTall() ? 548.0f : 460.0f;
-  _tableView->setFrame({0, 0, 320, height});
+  _tableView->setFrame({0, 0, 320, contentHeight()});
   _tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
   _tableView->setBackgroundColor(gfx::Color::black());
-  _tableView->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
-  _tableView->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+  _tableView->setDataSource(weakAs<ui::TableViewDataSource>());
+  _tableView->setDelegate(weakAs<ui::TableViewDelegate>());
   addRefreshTableHeaderView();
   _tableView->reloadData();
 }
@@ -74,25 +68,25 @@ void TNCommentViewController::requestData(bool fromDetail) {
   isFromDetail_ = fromDetail;
   const unsigned serial = ++lastSent_;
   TNRequestManager::Parameters form{{"sign", *sign}, {"newsid", *newsId_}, {"pageid", "1"}, {"pagesize", kPageSize}};
-  std::weak_ptr<ui::ViewController> weak = weak_from_this();
+  auto weak = weakAs<TNCommentViewController>();
   TNRequestManager::sharedRequest()->requestCommentListWithParameterWithBlock(
       form,
       [weak, serial, fromDetail](const std::shared_ptr<CommentListItem>& list) {
-        auto self = lockScreen(weak);
+        auto self = weak.lock();
         if (!self) return;
         // An answer to a load sent before the one whose rows are shown brings older rows.
         if (serial > self->lastApplied_) {
           self->lastApplied_ = serial;
-          self->didReceiveList(list, fromDetail);
+          self->didReceiveList(list);
         }
         if (fromDetail && self->finishBlock_) self->finishBlock_(true);
       },
       [weak](const std::string& message) {
-        if (auto self = lockScreen(weak)) self->showNotice(message);
+        if (auto self = weak.lock()) self->showNotice(message);
       });
 }
 
-void TNCommentViewController::didReceiveList(const std::shared_ptr<CommentListItem>& list, bool) {
+void TNCommentViewController::didReceiveList(const std::shared_ptr<CommentListItem>& list) {
   commentListItem_ = list;
   commentArray_.clear();
   rowHeights_.clear();
@@ -128,11 +122,11 @@ void TNCommentViewController::setComment() {
     showNotice(kEmptyComment);
     return;
   }
-  std::weak_ptr<ui::ViewController> weak = weak_from_this();
+  auto weak = weakAs<TNCommentViewController>();
   TNCommentPost::post(
       account->session_id().value_or(""), newsId_.value_or(""), text,
       [weak](const std::optional<std::string>& result) {
-        auto self = lockScreen(weak);
+        auto self = weak.lock();
         if (!self) return;
         if (self->sendField) self->sendField->setText("");
         if (result) self->showNotice(*result);
@@ -140,7 +134,7 @@ void TNCommentViewController::setComment() {
         self->requestData(false);
       },
       [weak](const std::string& message) {
-        auto self = lockScreen(weak);
+        auto self = weak.lock();
         if (!self) return;
         self->showNotice(message);
         self->resignField();
@@ -156,18 +150,7 @@ float TNCommentViewController::heightForRowAtIndexPath(ui::TableView&, ui::Index
 
 std::shared_ptr<ui::TableViewCell> TNCommentViewController::cellForRowAtIndexPath(ui::TableView& tableView,
                                                                                   ui::IndexPath indexPath) {
-  auto cell = tableView.dequeueReusableCell(kCellIdentifier);
-  if (!cell) {
-    TNCommentTableViewCell::registerInterfaceClass();
-    tableView.registerInterface(TNCommentTableViewCell::kInterfaceName, kCellIdentifier);
-    cell = tableView.dequeueReusableCell(kCellIdentifier);
-  }
-  auto row = std::dynamic_pointer_cast<TNCommentTableViewCell>(cell);
-  if (!row) {
-    base::log("TNCommentViewController: no row from the interface file {}", TNCommentTableViewCell::kInterfaceName);
-    row = std::make_shared<TNCommentTableViewCell>();
-    row->setReuseIdentifier(kCellIdentifier);
-  }
+  auto row = TNInterfaceCell::dequeue<TNCommentTableViewCell>(tableView, kCellIdentifier, className());
   const auto r = static_cast<size_t>(indexPath.row);
   if (indexPath.row >= 0 && r < commentArray_.size()) row->setCommentItemEntity(*commentArray_[r]);
   return row;

@@ -84,7 +84,7 @@ protected:
   void viewDidAppear(bool animated) override;
 
 private:
-  void didReceiveList(const std::shared_ptr<CommentListItem>& list, bool fromDetail);
+  void didReceiveList(const std::shared_ptr<CommentListItem>& list);
   void setTableShown(bool shown);
   void resignField();
 

@@ -8,9 +8,9 @@
 #include "base/DispatchQueue.h"
 #include "base/Log.h"
 #include "common/TNCommon.h"
+#include "common/TNInterfaceCell.h"
 #include "model/ItemModel/UserAccount.h"
 #include "model/requestModel/TNRequestManager.h"
-#include "ui/Screen.h"
 #include "view/TNProfitTableViewCell.h"
 
 namespace {
@@ -112,8 +112,7 @@ void TNProfitViewController::showSignedIn() {
   if (shouyiLabel) shouyiLabel->setTextColor(TNCommon::colorWithHexValue(0x12E405, 1.0f));
   if (noShouyiLabel) noShouyiLabel->setTextColor(TNCommon::colorWithHexValue(0xCF0616, 1.0f));
   if (!_tableView) return;
-  const float height = ui::Screen::main().isTall() ? 548.0f : 460.0f;
-  _tableView->setFrame({0, 20, 320, height});
+  _tableView->setFrame({0, 20, 320, contentHeight()});
   _tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
   _tableView->setBackgroundColor(gfx::Color::black());
 }
@@ -213,18 +212,7 @@ int TNProfitViewController::numberOfRowsInSection(ui::TableView&, int) {
 
 std::shared_ptr<ui::TableViewCell> TNProfitViewController::cellForRowAtIndexPath(ui::TableView& tableView,
                                                                                   ui::IndexPath indexPath) {
-  auto cell = tableView.dequeueReusableCell(kCellIdentifier);
-  if (!cell) {
-    TNProfitTableViewCell::registerInterfaceClass();
-    tableView.registerInterface(TNProfitTableViewCell::kInterfaceName, kCellIdentifier);
-    cell = tableView.dequeueReusableCell(kCellIdentifier);
-  }
-  auto row = std::dynamic_pointer_cast<TNProfitTableViewCell>(cell);
-  if (!row) {
-    base::log("TNProfitViewController: no row from the interface file {}", TNProfitTableViewCell::kInterfaceName);
-    row = std::make_shared<TNProfitTableViewCell>();
-    row->setReuseIdentifier(kCellIdentifier);
-  }
+  auto row = TNInterfaceCell::dequeue<TNProfitTableViewCell>(tableView, kCellIdentifier, className());
   const auto r = static_cast<size_t>(indexPath.row);
   if (indexPath.row >= 0 && r < profitArray_.size()) {
     row->setProfitEntityCell(*profitArray_[r]);

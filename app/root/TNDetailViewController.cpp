@@ -17,7 +17,6 @@
 #include "ui/ImageView.h"
 #include "ui/Keyboard.h"
 #include "ui/NavigationController.h"
-#include "ui/Screen.h"
 
 namespace {
 
@@ -51,14 +50,6 @@ TNDetailViewController::~TNDetailViewController() {
   base::NotificationCenter::defaultCenter().removeObserver(keyboardObservation_.get());
 }
 
-template <class Action>
-std::function<void()> TNDetailViewController::weakly(Action action) {
-  std::weak_ptr<ui::ViewController> weak = weak_from_this();
-  return [weak, action] {
-    if (auto self = std::static_pointer_cast<TNDetailViewController>(weak.lock())) action(*self);
-  };
-}
-
 std::string TNDetailViewController::articleId() const {
   if (isDmBool_) return dmItem_ ? dmItem_->newsid().value_or("") : std::string();
   return item_ ? item_->news_id().value_or("") : std::string();
@@ -74,8 +65,6 @@ std::optional<std::string> TNDetailViewController::articleImg() const {
   return item_ ? std::optional<std::string>(item_->img()) : std::nullopt;
 }
 
-float TNDetailViewController::contentHeight() { return ui::Screen::main().isTall() ? 548.0f : 460.0f; }
-
 void TNDetailViewController::loadView() {
   TNRootViewController::loadView();
   view()->setBackgroundColor(gfx::Color::black());
@@ -84,33 +73,32 @@ void TNDetailViewController::loadView() {
 void TNDetailViewController::viewDidLoad() {
   TNRootViewController::viewDidLoad();
   const auto& root = viewIfLoaded();
-  viewHeight_ = root->frame().height();
+  const float v = root->frame().height();   // V: the geometry is fixed at load
   setUpNavigationItem();
 
-  webView = std::make_shared<ui::WebView>(gfx::Rect{0, 0, 320, viewHeight_});
+  webView = std::make_shared<ui::WebView>(gfx::Rect{0, 0, 320, v});
   webView->setOwner(className());
-  auto self = std::dynamic_pointer_cast<TNDetailViewController>(shared_from_this());
-  webView->setDelegate(std::weak_ptr<ui::WebViewDelegate>(self));
+  webView->setDelegate(weakAs<ui::WebViewDelegate>());
   webView->setBackgroundColor(gfx::Color::clear());
   const auto& page = webView->scrollView();
   setTopInset(kNavigationBarBottom);   // before the delegate: placing the page is no scroll
   page->setContentOffset({0, -kNavigationBarBottom});
-  page->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(self));
+  page->setDelegate(weakAs<ui::ScrollViewDelegate>());
   page->setBackgroundColor(gfx::Color::clear());
 
   detailUrl_ = TNRequestManager::articlePageAddress(articleId(), UserAccount::instance()->model());
   webView->loadRequest(detailUrl_);
   root->addSubview(webView);
 
-  sendView();
-  addBackView();
+  sendView(v);
+  addBackView(v);
 }
 
 void TNDetailViewController::setUpNavigationItem() {
   auto back = BarButtonItemAddition::backBarButtonItemWithTitle(
-      "", weakly([](TNDetailViewController& self) { self.back(); }), ui::ControlEvent::TouchUpInside);
+      "", weakly<TNDetailViewController>([](TNDetailViewController& self) { self.back(); }), ui::ControlEvent::TouchUpInside);
   auto comments = BarButtonItemAddition::rightBarButtonItemWithTitle(
-      "", weakly([](TNDetailViewController& self) { self.comment(); }), ui::ControlEvent::TouchUpInside);
+      "", weakly<TNDetailViewController>([](TNDetailViewController& self) { self.comment(); }), ui::ControlEvent::TouchUpInside);
   auto logo = TNCommon::addImageView({0, 0, 95, 18}, "TALUNO_LOGO.png");
   // They sit in the bar, outside this screen's view: name their owner for the dump.
   for (const auto& v : {back->customView(), comments->customView(), std::shared_ptr<ui::View>(logo)}) {
@@ -121,8 +109,7 @@ void TNDetailViewController::setUpNavigationItem() {
   navigationItem().setTitleView(logo);
 }
 
-void TNDetailViewController::sendView() {
-  const float v = viewHeight_;
+void TNDetailViewController::sendView(float v) {
   _sendView = std::make_shared<ui::View>(gfx::Rect{0, v - kBarHeight, 320, kBarHeight});
   _sendView->setBackgroundColor(gfx::Color::black());
   _sendView->setUserInteractionEnabled(true);
@@ -137,8 +124,7 @@ void TNDetailViewController::sendView() {
   sendField->setBorderStyle(ui::TextBorderStyle::None);
   sendField->setReturnKeyType(ui::ReturnKeyType::Done);
   sendField->setContentVerticalAlignment(ui::ContentVerticalAlignment::Center);
-  sendField->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(
-      std::dynamic_pointer_cast<TNDetailViewController>(shared_from_this())));
+  sendField->setDelegate(weakAs<ui::TextFieldDelegate>());
   sendField->setPlaceholder("");
   sendField->setOwner(className());
   _sendView->addSubview(sendField);
@@ -146,22 +132,22 @@ void TNDetailViewController::sendView() {
   auto commentButton = std::make_shared<ui::Button>(gfx::Rect{320 - 75, 13, 30.5f, 17.5f});
   commentButton->setBackgroundImage(gfx::Image::named("context.png"));
   commentButton->setTitleColor(gfx::Color::white());
-  commentButton->addTarget(weakly([](TNDetailViewController& self) { self.send(); }), ui::ControlEvent::TouchUpInside);
+  commentButton->addTarget(weakly<TNDetailViewController>([](TNDetailViewController& self) { self.send(); }), ui::ControlEvent::TouchUpInside);
   commentButton->setOwner(className());
   _sendView->addSubview(commentButton);
 
   auto shareButton = std::make_shared<ui::Button>(gfx::Rect{320 - 35, 10, 25, 20});
   shareButton->setBackgroundImage(gfx::Image::named("contextShare.png"));
-  shareButton->addTarget(weakly([](TNDetailViewController& self) { self.shareBtnClick(); }),
+  shareButton->addTarget(weakly<TNDetailViewController>([](TNDetailViewController& self) { self.shareBtnClick(); }),
                          ui::ControlEvent::TouchUpInside);
   shareButton->setOwner(className());
   _sendView->addSubview(shareButton);
 }
 
-void TNDetailViewController::addBackView() {
-  backBottomBtn = std::make_shared<ui::Button>(gfx::Rect{320 - 75, viewHeight_ - 119, 65, 65});
+void TNDetailViewController::addBackView(float v) {
+  backBottomBtn = std::make_shared<ui::Button>(gfx::Rect{320 - 75, v - 119, 65, 65});
   backBottomBtn->setBackgroundImage(gfx::Image::named("detail_Back"));
-  backBottomBtn->addTarget(weakly([](TNDetailViewController& self) { self.back(); }), ui::ControlEvent::TouchUpInside);
+  backBottomBtn->addTarget(weakly<TNDetailViewController>([](TNDetailViewController& self) { self.back(); }), ui::ControlEvent::TouchUpInside);
   backBottomBtn->setOwner(className());
   viewIfLoaded()->addSubview(backBottomBtn);
 }
@@ -179,8 +165,7 @@ void TNDetailViewController::back() {
     webView->goBack();
     return;
   }
-  std::weak_ptr<ui::ViewController> weak = weak_from_this();
-  auto leave = [weak](bool) {
+  auto leave = [weak = weakAs<TNDetailViewController>()](bool) {
     auto self = weak.lock();
     auto nav = self ? self->navigationController() : nullptr;
     // Only while this screen is on top: a second tap before the first pop must not pop another.
@@ -201,9 +186,8 @@ void TNDetailViewController::comment() {
     return;
   }
   if (!_comment) return;
-  std::weak_ptr<ui::ViewController> weak = weak_from_this();
-  _comment->reloadRequestData([weak](bool loaded) {
-    auto self = std::static_pointer_cast<TNDetailViewController>(weak.lock());
+  _comment->reloadRequestData([weak = weakAs<TNDetailViewController>()](bool loaded) {
+    auto self = weak.lock();
     if (!loaded || !self) return;
     // The list arrived: open it, as long as it is still this article's drawer.
     auto drawer = kit::DrawerController::of(*self);
@@ -218,20 +202,19 @@ void TNDetailViewController::send() {
     showNotice(kSignInFirst);
     return;
   }
-  std::weak_ptr<ui::ViewController> weak = weak_from_this();
-  auto lock = [weak] { return std::static_pointer_cast<TNDetailViewController>(weak.lock()); };
+  auto weak = weakAs<TNDetailViewController>();
   TNCommentPost::post(
       account->session_id().value_or(""), articleId(), sendField ? sendField->text() : std::string(),
-      [lock](const std::optional<std::string>& result) {
-        auto self = lock();
+      [weak](const std::optional<std::string>& result) {
+        auto self = weak.lock();
         if (!self) return;
         if (self->sendField) self->sendField->setText("");
         if (result) self->showNotice(*result);
         self->comment();
         if (self->sendField) self->sendField->resignFirstResponder();
       },
-      [lock](const std::string& message) {
-        if (auto self = lock()) self->showNotice(message);
+      [weak](const std::string& message) {
+        if (auto self = weak.lock()) self->showNotice(message);
       });
 }
 

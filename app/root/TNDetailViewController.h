@@ -60,8 +60,6 @@ public:
   std::string articleId() const;
   std::optional<std::string> articleTitle() const;
   std::optional<std::string> articleImg() const;
-  // C, the content height: 548 on a tall screen, 460 otherwise.
-  static float contentHeight();
 
   // Web history back, or close the right drawer and then leave.
   void back();
@@ -82,7 +80,7 @@ public:
   bool textFieldShouldReturn(ui::TextField& textField) override;
 
   // The views and the list. _sendView and _comment are the fields behind the operations of the
-  // same name (sendView() builds the bar, comment() shows the list).
+  // same name (sendView(v) builds the bar, comment() shows the list).
   std::shared_ptr<ui::WebView> webView;
   std::shared_ptr<ui::View> _sendView;
   std::shared_ptr<ui::TextField> sendField;
@@ -97,17 +95,15 @@ protected:
   void viewWillAppear(bool animated) override;
 
 private:
-  void sendView();
-  void addBackView();
+  // The bar and the floating back button, placed by V, the view's height at load.
+  void sendView(float v);
+  void addBackView(float v);
   void setUpNavigationItem();
   void setTopInset(float inset);
-  template <class Action>
-  std::function<void()> weakly(Action action);
 
   std::shared_ptr<NewsItem> item_;
   std::shared_ptr<DmItem> dmItem_;
   bool isDmBool_ = false;
   std::string detailUrl_;
-  float viewHeight_ = 0;   // V
   std::shared_ptr<int> keyboardObservation_ = std::make_shared<int>(0);
 };

@@ -1,6 +1,7 @@
 #include "root/TNRootViewController.h"
 
 #include "kit/Toast.h"
+#include "ui/Screen.h"
 
 TNRootViewController::TNRootViewController(std::string interfaceName) : ui::ViewController(std::move(interfaceName)) {}
 
@@ -22,6 +23,8 @@ std::function<void(const std::string&)> TNRootViewController::noticeWhileAlive()
   return weakly<TNRootViewController>(
       [](TNRootViewController& self, const std::string& message) { self.showNotice(message); });
 }
+
+float TNRootViewController::contentHeight() { return ui::Screen::main().isTall() ? 548.0f : 460.0f; }
 
 bool TNRootViewController::shouldAutorotate() {
   (void)ui::ViewController::shouldAutorotate();  // asked, and overruled: screens may rotate

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -30,11 +29,6 @@ double millisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
 // The article on top once its page shows text; null until then.
 std::shared_ptr<TNDetailViewController> articleWithText(const ui::NavigationController& nav) {
   auto detail = std::dynamic_pointer_cast<TNDetailViewController>(nav.topViewController());
@@ -45,19 +39,12 @@ std::shared_ptr<TNDetailViewController> articleWithText(const ui::NavigationCont
 
 int main(int argc, char** argv) {
   int runs = 9;
-  std::vector<char*> args(argv, argv + argc);
-  for (size_t i = 1; i + 1 < args.size(); ++i) {
-    if (std::strcmp(args[i], "--runs") == 0) {
-      runs = std::max(1, std::atoi(args[i + 1]));
-      args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
-      break;
-    }
-  }
   std::string baseUrl, home;
-  if (!benchapp::readArgs(static_cast<int>(args.size()), args.data(), baseUrl, home)) {
+  if (!benchapp::readArgs(argc, argv, baseUrl, home, nullptr, &runs)) {
     std::fprintf(stderr, "usage: %s --base-url URL --home DIR [--runs N]\n", argv[0]);
     return 2;
   }
+  runs = std::max(1, runs);
   const auto launched = Clock::now();
   auto app = benchapp::launchHeadless(baseUrl, home);
   if (!app) return 1;
@@ -87,7 +74,7 @@ int main(int argc, char** argv) {
     nav->popViewController(false);
     loop.runUntilIdle(30);
   }
-  const double a = median(article);
+  const double a = benchapp::percentile(article, 0.5);
   std::printf("article from the feed to its first frame with text (%d runs, median): %.1f ms; "
               "feed first frame of the same run (launch to drawn): %.1f ms; ratio %.2f\n",
               runs, a, feedFrame, feedFrame > 0 ? a / feedFrame : 0.0);

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "base/Json.h"
-#include "base/RunLoop.h"
 #include "kit/Toast.h"
 #include "model/ItemModel/UserAccount.h"
 #include "ui/TableView.h"
@@ -78,10 +77,4 @@ void ArticleFixture::enqueuePost(const std::string& body, int delayMs) {
   auto a = ScriptedAnswer::json(body);
   a.delayMs = delayMs;
   service->enqueue("comment.php", a);
-}
-
-void ArticleFixture::waitForRequests(const std::string& endpoint, size_t count) {
-  ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return service->requestCount(endpoint) >= count; }, 20))
-      << endpoint << " requests seen: " << service->requestCount(endpoint);
-  idle();
 }

@@ -38,8 +38,6 @@ protected:
   static std::string listAnswer(int count);
   void enqueueList(const std::string& body, int delayMs = 0);
   void enqueuePost(const std::string& body, int delayMs = 0);
-  // Runs until `count` requests have reached `endpoint` and everything they started is done.
-  void waitForRequests(const std::string& endpoint, size_t count);
 
   std::shared_ptr<TNMainViewController> main;
   std::shared_ptr<kit::DrawerController> drawer;

@@ -11,7 +11,7 @@ namespace localservice {
 // `related` articles are listed at the end as links to their pages (same reading mode).
 std::string renderArticlePage(const NewsArticle& article, const std::vector<std::string>& paragraphs,
                               const std::string& pictureUrl, bool night,
-                              const std::vector<const NewsArticle*>& related = {});
+                              const std::vector<const NewsArticle*>& related);
 std::string renderMissingArticlePage();
 std::string escapeHtml(const std::string& text);
 
