@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+#include <limits>
+
 #include "base/Log.h"
 #include "common/TNCommon.h"
 #include "controller/TNProfitViewController.h"
@@ -59,8 +62,14 @@ void TNMainViewController::setUpNavigationItem() {
 void TNMainViewController::initData() {
   dm_Array_ = std::make_shared<DmList>();
   news_Array_.clear();
+  titleHeights_.clear();
   countPage = 1;
   requestMainData(countPage);
+}
+
+void TNMainViewController::setNews_Array(NewsList list) {
+  news_Array_ = std::move(list);
+  titleHeights_.clear();
 }
 
 void TNMainViewController::reloadMoreTableViewDataSource() {
@@ -114,6 +123,8 @@ void TNMainViewController::openAdvertisement(const std::shared_ptr<DmItem>& item
 void TNMainViewController::viewDidLoad() {
   TNBaseTableViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdge::None);
+  // Titles are measured as their rows come into view, not the whole page when it arrives.
+  _tableView->setEstimatedRowHeight(kEstimatedRowHeight);
   // An answer that arrived before the view existed is shown now.
   if (scrollView_) _tableView->setTableHeaderView(scrollView_->view());
 }
@@ -142,8 +153,12 @@ float TNMainViewController::heightForRowAtIndexPath(ui::TableView&, ui::IndexPat
 }
 
 float TNMainViewController::getCellFloat(ui::IndexPath indexPath) const {
-  const NewsItem& item = *news_Array_.at(static_cast<size_t>(indexPath.row));
-  return TNMainTableViewCell::titleHeight(item.title()) + TNMainTableViewCell::kRowExtra;
+  const auto row = static_cast<size_t>(indexPath.row);
+  const NewsItem& item = *news_Array_.at(row);
+  if (titleHeights_.size() < news_Array_.size()) titleHeights_.resize(news_Array_.size(), std::numeric_limits<float>::quiet_NaN());
+  float& title = titleHeights_[row];
+  if (std::isnan(title)) title = TNMainTableViewCell::titleHeight(item.title());
+  return title + TNMainTableViewCell::kRowExtra;
 }
 
 std::shared_ptr<ui::TableViewCell> TNMainViewController::cellForRowAtIndexPath(ui::TableView& tableView,
@@ -157,8 +172,9 @@ std::shared_ptr<ui::TableViewCell> TNMainViewController::cellForRowAtIndexPath(u
   if (!cell) cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, kCellIdentifier);
   auto row = std::dynamic_pointer_cast<TNMainTableViewCell>(cell);
   if (row && indexPath.row >= 0 && indexPath.row < static_cast<int>(news_Array_.size())) {
-    row->setFrame({0, 0, 320, getCellFloat(indexPath)});
-    row->setMainCellItem(*news_Array_[static_cast<size_t>(indexPath.row)]);
+    const float height = getCellFloat(indexPath);
+    row->setFrame({0, 0, 320, height});
+    row->setMainCellItem(*news_Array_[static_cast<size_t>(indexPath.row)], height - TNMainTableViewCell::kRowExtra);
   }
   return cell;
 }

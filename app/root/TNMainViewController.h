@@ -20,6 +20,8 @@ public:
   static constexpr const char* kPageSize = "500";
   static constexpr float kOtherRowHeight = 228;
   static constexpr float kCarouselHeight = 155;
+  // A row with a title of two lines: what the table assumes of rows it has not shown yet.
+  static constexpr float kEstimatedRowHeight = 270;
   static constexpr int kLeftButtonTag = 1000;
   static constexpr int kRightButtonTag = 1001;
 
@@ -38,6 +40,7 @@ public:
 
   int numberOfRowsInSection(ui::TableView& tableView, int section) override;
   float heightForRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) override;
+  // The row's height: its title's, measured once per record, and the rest of the row.
   float getCellFloat(ui::IndexPath indexPath) const;
   std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) override;
   void didSelectRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) override;
@@ -47,7 +50,7 @@ public:
   const std::shared_ptr<DmList>& dm_Array() const { return dm_Array_; }
   void setDm_Array(std::shared_ptr<DmList> list) { dm_Array_ = std::move(list); }
   const NewsList& news_Array() const { return news_Array_; }
-  void setNews_Array(NewsList list) { news_Array_ = std::move(list); }
+  void setNews_Array(NewsList list);
   const std::shared_ptr<TNScrollAnimationView>& scrollView() const { return scrollView_; }
 
 protected:
@@ -61,5 +64,8 @@ private:
 
   std::shared_ptr<DmList> dm_Array_ = std::make_shared<DmList>();
   NewsList news_Array_;
+  // Each record's title height, measured when its row is first asked for (NaN until then), in
+  // the list's order: records are only appended, and a new list starts it over.
+  mutable std::vector<float> titleHeights_;
   std::shared_ptr<TNScrollAnimationView> scrollView_;
 };

@@ -45,13 +45,14 @@ float TNMainTableViewCell::titleHeight(const std::optional<std::string>& title) 
   return TNCommon::getLabelHeight(title, kTitleWidth, titleFont());
 }
 
-void TNMainTableViewCell::setMainCellItem(const NewsItem& item) {
+void TNMainTableViewCell::setMainCellItem(const NewsItem& item) { setMainCellItem(item, titleHeight(item.title())); }
+
+void TNMainTableViewCell::setMainCellItem(const NewsItem& item, float t) {
   base::log("{}", item.type().value_or("(null)"));
   if (itemStyle) itemStyle->setText(kindText(item.type()));
   if (browsettimes) browsettimes->setText(fmt::format("浏览 : {}", item.browsetimes().value_or("")));
   if (itemDate) itemDate->setText(item.time().value_or(""));
 
-  const float t = titleHeight(item.title());
   if (itemTitle) {
     itemTitle->setFrame({15, 37, kTitleWidth, t});
     itemTitle->setText(item.title().value_or(""));

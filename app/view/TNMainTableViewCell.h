@@ -28,6 +28,8 @@ public:
   void awakeFromInterface() override { awakeFromNib(); }
   void awakeFromNib();
   void setMainCellItem(const NewsItem& item);
+  // The same with the title's height already measured (titleHeight of the item's title).
+  void setMainCellItem(const NewsItem& item, float titleHeight);
 
   // The kind label for a `type` text: its integer reading 0 "普通新闻", 1 "三毛新闻", else "三元新闻".
   static std::string kindText(const std::optional<std::string>& type);

@@ -6,7 +6,6 @@
 #include <string>
 #include <unordered_map>
 
-#include "gfx/IdeographMeasurer.h"
 #include "gfx/TextLayout.h"
 
 namespace gfx {
@@ -58,18 +57,11 @@ Size measureText(std::string_view text, const Font& font, Size constraint, LineB
   std::string key = cacheKey(text, font, constraint, mode, numberOfLines);
   if (const Size* hit = cache.find(key)) return *hit;
 
-  // Ideographic text wrapped by character needs no layout of its own (table rows measure
-  // hundreds of titles at once); anything else is laid out.
-  std::optional<Size> exact;
-  if (mode == LineBreak::CharWrap)
-    exact = IdeographMeasurer::forThisThread().measure(text, font, constraint.width, constraint.height, numberOfLines);
-  if (!exact) {
-    TextLayoutRequest request{text, font, constraint.width, constraint.height, numberOfLines, mode, TextAlign::Left};
-    exact = layOutText(request).size;
-  }
-  float width = std::ceil(exact->width);
+  TextLayoutRequest request{text, font, constraint.width, constraint.height, numberOfLines, mode, TextAlign::Left};
+  const Size exact = layOutText(request).size;
+  float width = std::ceil(exact.width);
   if (constraint.width > 0) width = std::min(width, constraint.width);
-  Size size{width, std::ceil(exact->height)};
+  Size size{width, std::ceil(exact.height)};
   cache.insert(std::move(key), size);
   return size;
 }

@@ -36,8 +36,8 @@ struct TextStyle {
 // The size the text needs in `font`, wrapped within constraint.width, keeping only the whole
 // lines that fit in constraint.height (at least one) and at most numberOfLines (0: no limit).
 // A constraint of 0 or less in either direction means unbounded. Sizes are rounded up to whole
-// points. Empty text measures 0 x 0. Results are cached per thread (callers measure every
-// table row on each reload); safe to call from any thread.
+// points. Empty text measures 0 x 0. Results are cached per thread (labels measure their text
+// on every layout); safe to call from any thread.
 Size measureText(std::string_view text, const Font& font, Size constraint, LineBreak mode, int numberOfLines = 0);
 
 // Height of one line of `font` holding Latin and CJK text, rounded up.

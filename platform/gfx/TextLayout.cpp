@@ -2,8 +2,6 @@
 
 #include <pango/pangocairo.h>
 
-#include "gfx/IdeographMeasurer.h"
-
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -154,7 +152,7 @@ public:
   const PangoFontDescription* fontDescription(const Font& font) {
     if (!used_) {
       used_ = true;
-      adoptPreparedMap(false, false);   // ready before the thread's first text: nothing learnt yet
+      adoptPreparedMap(false);   // ready before the thread's first text
     }
     std::string key = font.key();
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
@@ -164,9 +162,8 @@ public:
     return desc;
   }
 
-  // Switches to the prepared map once it is ready (or after waiting for it). With `relearn`, the
-  // thread's measurer starts over: what it learnt refers to the fonts of the map used so far.
-  bool adoptPreparedMap(bool wait, bool relearn) {
+  // Switches to the prepared map once it is ready (or after waiting for it).
+  bool adoptPreparedMap(bool wait) {
     if (adopted_) return false;
     PangoFontMap* map = PreparedFontMap::shared().take(wait);
     if (!map) return false;
@@ -174,7 +171,6 @@ public:
     pango_context_set_font_map(context_, map);   // takes its own reference
     g_object_unref(map);
     pango_layout_context_changed(layout_);
-    if (relearn) IdeographMeasurer::forThisThread().forget();
     return true;
   }
 
@@ -208,7 +204,7 @@ bool prepareText(std::vector<Font> fonts) {
 
 void finishTextPreparation() { PreparedFontMap::shared().finish(); }
 
-bool usePreparedFonts(bool wait) { return threadPango().adoptPreparedMap(wait, true); }
+bool usePreparedFonts(bool wait) { return threadPango().adoptPreparedMap(wait); }
 
 int layoutLimit(float extent) { return static_cast<int>(bounded(extent) * PANGO_SCALE); }
 

@@ -36,7 +36,7 @@ TextLayoutResult layOutText(const TextLayoutRequest& request);
 // Moves the calling thread's text to the font map prepareText made ready for it, once the map
 // is ready (a cheap check otherwise) or, with `wait`, after waiting for it; true when it moved.
 // Drawing calls it: the map holds the fonts the first screen draws in. Measured sizes and drawn
-// pixels do not change; the ideograph measurer relearns its fonts.
+// pixels do not change.
 bool usePreparedFonts(bool wait = false);
 
 // The thread's layout set up for the request but not yet laid out: for callers that only need

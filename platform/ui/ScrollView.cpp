@@ -88,7 +88,8 @@ void ScrollView::setContentOffset(gfx::Point offset, bool animated) {
 void ScrollView::setContentSize(gfx::Size size) {
   if (size == contentSize_) return;
   contentSize_ = size;
-  setNeedsDisplay();
+  // Nothing drawn depends on the size itself (subviews that move repaint where they were and
+  // are): a table that learns its rows' heights while scrolling does not repaint all of itself.
   // Content that shrank below a resting offset brings the offset back within it; a finger or a
   // motion in progress settles by its own rules.
   if (dragging_ || tracking_ || motion_ != Motion::None) return;

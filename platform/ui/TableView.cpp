@@ -1,6 +1,7 @@
 #include "ui/TableView.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "base/Log.h"
 #include "ui/InterfaceLoader.h"
@@ -26,6 +27,11 @@ void TableView::setRowHeight(float h) {
   if (loaded_) reloadData();
 }
 
+void TableView::setEstimatedRowHeight(float h) {
+  estimatedRowHeight_ = h > 0 ? h : 0;
+  if (loaded_) reloadData();
+}
+
 void TableView::setSeparatorStyle(TableViewCellSeparatorStyle s) {
   separatorStyle_ = s;
   for (auto& [ip, cell] : visible_)
@@ -44,7 +50,7 @@ void TableView::setTableHeaderView(std::shared_ptr<View> view) {
   headerView_ = std::move(view);
   if (headerView_) addSubview(headerView_);
   if (loaded_) {
-    computeGeometry();
+    placeRows();
     layoutCells();
   } else {
     placeHeaderFooter();
@@ -56,7 +62,7 @@ void TableView::setTableFooterView(std::shared_ptr<View> view) {
   footerView_ = std::move(view);
   if (footerView_) addSubview(footerView_);
   if (loaded_) {
-    computeGeometry();
+    placeRows();
     layoutCells();
   } else {
     placeHeaderFooter();
@@ -65,31 +71,82 @@ void TableView::setTableFooterView(std::shared_ptr<View> view) {
 
 // ---------------------------------------------------------------- geometry
 
-void TableView::computeGeometry() {
+// The data source's sections and rows and the header heights; row heights as forgetRowHeights
+// leaves them.
+void TableView::loadSections() {
   sections_.clear();
   auto ds = dataSource_.lock();
   auto d = delegate_.lock();
-  float y = headerView_ ? headerView_->frame().height() : 0;
   int count = ds ? std::max(0, ds->numberOfSectionsInTableView(*this)) : 0;
   for (int s = 0; s < count; ++s) {
     Section sec;
-    sec.headerTop = y;
     float hh = d ? d->heightForHeaderInSection(*this, s) : -1;
     sec.headerHeight = hh >= 0 ? hh : sectionHeaderHeight_;
-    y += sec.headerHeight;
-    int rows = std::max(0, ds->numberOfRowsInSection(*this, s));
-    sec.rowTops.reserve(static_cast<size_t>(rows));
-    sec.rowHeights.reserve(static_cast<size_t>(rows));
-    for (int r = 0; r < rows; ++r) {
-      float h = d ? d->heightForRowAtIndexPath(*this, {s, r}) : -1;
-      if (h < 0) h = rowHeight_;
-      sec.rowTops.push_back(y);
-      sec.rowHeights.push_back(h);
-      y += h;
-    }
+    const auto rows = static_cast<size_t>(std::max(0, ds->numberOfRowsInSection(*this, s)));
+    sec.rowTops.resize(rows);
+    sec.rowHeights.resize(rows);
     sections_.push_back(std::move(sec));
   }
   loaded_ = true;
+  forgetRowHeights();
+}
+
+// Every row stands at the estimate until it is measured; without an estimate all are measured
+// now, with one the rows down to the visible area's bottom. The content size is set once they are.
+void TableView::forgetRowHeights() {
+  const float standIn = estimatedRowHeight_ > 0 ? estimatedRowHeight_ : rowHeight_;
+  for (Section& sec : sections_) std::fill(sec.rowHeights.begin(), sec.rowHeights.end(), standIn);
+  unmeasured_ = {};
+  measuredWidth_ = frame().width();
+  positionRows();
+  measureRows(estimatedRowHeight_ > 0 ? offset().y + frame().height() : std::numeric_limits<float>::infinity());
+  placeRows();
+}
+
+// Asks for the heights of the rows not measured yet, in order, while a row starts above
+// `bottom` (content coordinates) or comes at or before `through`; true when it asked. A measured
+// row moves the rows below it: the next row's top is followed as the heights arrive, and the
+// caller places the rows afterwards.
+bool TableView::measureRows(float bottom, std::optional<IndexPath> through) {
+  auto d = delegate_.lock();
+  bool measured = false;
+  float next = 0;   // where the next row starts, once a row was measured here
+  while (unmeasured_.section < numberOfSections()) {
+    Section& sec = sections_[static_cast<size_t>(unmeasured_.section)];
+    const auto r = static_cast<size_t>(unmeasured_.row);
+    if (r >= sec.rowHeights.size()) {
+      unmeasured_ = {unmeasured_.section + 1, 0};
+      if (measured && unmeasured_.section < numberOfSections())
+        next += sections_[static_cast<size_t>(unmeasured_.section)].headerHeight;
+      continue;
+    }
+    const float top = measured ? next : sec.rowTops[r];
+    if (!(top < bottom) && !(through && unmeasured_ <= *through)) break;
+    const float h = d ? d->heightForRowAtIndexPath(*this, unmeasured_) : -1;
+    sec.rowHeights[r] = h >= 0 ? h : rowHeight_;
+    next = top + sec.rowHeights[r];
+    measured = true;
+    ++unmeasured_.row;
+  }
+  return measured;
+}
+
+// Row and header tops from the heights.
+void TableView::positionRows() {
+  float y = headerView_ ? headerView_->frame().height() : 0;
+  for (Section& sec : sections_) {
+    sec.headerTop = y;
+    y += sec.headerHeight;
+    for (size_t r = 0; r < sec.rowHeights.size(); ++r) {
+      sec.rowTops[r] = y;
+      y += sec.rowHeights[r];
+    }
+  }
+}
+
+// The rows' tops, the header and footer, and the content size they make.
+void TableView::placeRows() {
+  positionRows();
   placeHeaderFooter();
   setContentSize({frame().width(), contentHeight()});
 }
@@ -148,7 +205,7 @@ void TableView::reloadData() {
   visible_.clear();
   for (auto& [s, v] : sectionHeaders_) v->removeFromSuperview();
   sectionHeaders_.clear();
-  computeGeometry();
+  loadSections();
   if (selected_ && selected_->row >= numberOfRowsInSection(selected_->section)) selected_.reset();
   layoutCells();
   setNeedsDisplay();
@@ -166,6 +223,9 @@ void TableView::layoutCells() {
   if (!loaded_ || inLayout_) return;
   auto ds = dataSource_.lock();
   inLayout_ = true;
+  // Rows coming into view are measured first: the content may shrink under the offset, which
+  // then comes back within it, so the visible area is taken after.
+  if (measureRows(offset().y + frame().height())) placeRows();
   gfx::Rect visible(offset().x, offset().y, frame().width(), frame().height());
   for (auto it = visible_.begin(); it != visible_.end();) {
     gfx::Rect r = rectForRowAtIndexPath(it->first);
@@ -284,6 +344,7 @@ std::vector<IndexPath> TableView::indexPathsForVisibleRows() const {
 }
 
 void TableView::scrollToRowAtIndexPath(IndexPath ip, bool animated) {
+  if (measureRows(-std::numeric_limits<float>::infinity(), ip)) placeRows();   // its place is exact
   gfx::Rect r = rectForRowAtIndexPath(ip);
   if (r.isEmpty()) return;
   gfx::Point target{offset().x, std::clamp(r.y(), minContentOffset().y, maxContentOffset().y)};
@@ -306,7 +367,12 @@ void TableView::deselectRowAtIndexPath(IndexPath ip, bool animated) {
 
 void TableView::layoutSubviews() {
   if (loaded_) {
-    computeGeometry();
+    // Heights may depend on the width, not on the rest of the size.
+    if (frame().width() != measuredWidth_) {
+      forgetRowHeights();
+    } else {
+      placeRows();
+    }
     for (auto& [ip, cell] : visible_) cell->setFrame(rectForRowAtIndexPath(ip));
     layoutCells();
   }

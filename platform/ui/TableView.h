@@ -2,7 +2,11 @@
 // A vertical list of rows in sections (one section unless the data source says otherwise),
 // built on ScrollView. Only the rows inside the visible area have cells; cells that scroll
 // out go to a reuse queue per identifier and come back from dequeueReusableCell. Row heights
-// come from the delegate (or rowHeight). A table header view sits above the first section,
+// come from the delegate (or rowHeight) and are kept per row: the table asks for them again
+// only on reloadData or when its width changes, never on a header or footer change, a resize
+// that keeps the width, or scrolling. With an estimatedRowHeight the table asks only for the
+// heights of rows it shows (and of the rows above them), in order, as they come into view:
+// rows below stand at the estimate until then. A table header view sits above the first section,
 // a footer view below the last; each section may have a header view. A tap on a row selects
 // it (highlight, then didSelectRowAtIndexPath); deselectRow clears it.
 // Tables bounce vertically even when their content is shorter than the table.
@@ -62,6 +66,9 @@ public:
 
   float rowHeight() const { return rowHeight_; }
   void setRowHeight(float h);
+  // 0 (the default): every row's height is asked for on reload.
+  float estimatedRowHeight() const { return estimatedRowHeight_; }
+  void setEstimatedRowHeight(float h);
   float sectionHeaderHeight() const { return sectionHeaderHeight_; }
   void setSectionHeaderHeight(float h) { sectionHeaderHeight_ = h; }
   TableViewCellSeparatorStyle separatorStyle() const { return separatorStyle_; }
@@ -121,7 +128,11 @@ private:
     float headerTop = 0, headerHeight = 0;
     std::vector<float> rowTops, rowHeights;
   };
-  void computeGeometry();
+  void loadSections();
+  void forgetRowHeights();
+  bool measureRows(float bottom, std::optional<IndexPath> through = std::nullopt);
+  void positionRows();
+  void placeRows();
   void layoutCells();
   void layoutSectionHeaders(const gfx::Rect& visible);
   void enqueue(const std::shared_ptr<TableViewCell>& cell);
@@ -134,6 +145,7 @@ private:
   std::weak_ptr<TableViewDataSource> dataSource_;
   std::weak_ptr<TableViewDelegate> delegate_;
   float rowHeight_ = 44;
+  float estimatedRowHeight_ = 0;
   float sectionHeaderHeight_ = 0;
   TableViewCellSeparatorStyle separatorStyle_ = TableViewCellSeparatorStyle::SingleLine;
   gfx::Color separatorColor_ = gfx::Color::fromHex(0xC8C7CC);
@@ -141,6 +153,8 @@ private:
   std::shared_ptr<View> headerView_, footerView_;
   std::vector<Section> sections_;
   bool loaded_ = false;
+  IndexPath unmeasured_;          // the first row whose height was not asked for since the last reload
+  float measuredWidth_ = 0;       // the width the row heights were asked for at
   bool inLayout_ = false;
   std::map<IndexPath, std::shared_ptr<TableViewCell>> visible_;
   std::map<int, std::shared_ptr<View>> sectionHeaders_;

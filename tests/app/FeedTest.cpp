@@ -1,6 +1,9 @@
 #include "AppHarness.h"
 
 #include <fmt/format.h>
+#include <pango/pangocairo.h>
+
+#include <cmath>
 
 #include "base/RunLoop.h"
 #include "controller/TNCommentViewController.h"
@@ -52,6 +55,33 @@ protected:
   std::shared_ptr<TNMainViewController> main;
   std::shared_ptr<kit::DrawerController> drawer;
 };
+
+// A feed title's height laid out by Pango on its own: bold 17 points in the system families at
+// 72 dpi with unhinted metrics, wrapped between any two characters within 290 points, rounded up.
+float pangoTitleHeight(const std::string& title) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  cairo_t* cr = cairo_create(surface);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  PangoLayout* layout = pango_cairo_create_layout(cr);
+  pango_cairo_context_set_resolution(pango_layout_get_context(layout), 72);
+  pango_cairo_context_set_font_options(pango_layout_get_context(layout), options);
+  pango_layout_context_changed(layout);
+  PangoFontDescription* font = pango_font_description_from_string("Liberation Sans,WenQuanYi Micro Hei Bold 17");
+  pango_layout_set_font_description(layout, font);
+  pango_layout_set_width(layout, 290 * PANGO_SCALE);
+  pango_layout_set_wrap(layout, PANGO_WRAP_CHAR);
+  pango_layout_set_text(layout, title.c_str(), -1);
+  PangoRectangle logical;
+  pango_layout_get_extents(layout, nullptr, &logical);
+  pango_font_description_free(font);
+  g_object_unref(layout);
+  cairo_font_options_destroy(options);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return std::ceil(static_cast<float>(logical.height) / PANGO_SCALE);
+}
 
 std::vector<std::string> ids(int from, int to) {
   std::vector<std::string> v;
@@ -144,21 +174,24 @@ TEST_F(Feed, AnswersAreAppendedInTheOrderTheyArrive) {
   EXPECT_EQ(newsIds(), expected);
 }
 
-TEST_F(Feed, RowHeightsDifferByTheTitleHeights) {
-  launchWith({ScriptedAnswer::json(feedAnswer(1, 2))});
+TEST_F(Feed, RowsAreTheirTitlesHeightAnd227Points) {
   std::string longTitle;
   for (int i = 0; i < 3; ++i) longTitle += "这是一条很长很长的新闻标题文字";
-  auto shortItem = main->news_Array()[0];
-  auto longItem = main->news_Array()[1];
-  longItem->setTitle(longTitle);
-  const float tShort = TNMainTableViewCell::titleHeight(shortItem->title());
-  const float tLong = TNMainTableViewCell::titleHeight(longItem->title());
-  ASSERT_GT(tLong, 2 * tShort);
+  const std::string mixedTitle = "西安教育部门调整iOS 7应用大赛，Tokyo 2024 首日票房突破纪录，业内人士解读";
+  std::string answer = feedAnswer(1, 3);
+  for (auto [from, to] : {std::pair<std::string, std::string>{"新闻标题 2", longTitle}, {"新闻标题 3", mixedTitle}})
+    answer.replace(answer.find(from), from.size(), to);
+  launchWith({ScriptedAnswer::json(answer)});
   auto& table = *main->tableView();
-  EXPECT_EQ(main->heightForRowAtIndexPath(table, {0, 0}), tShort + 227);
-  EXPECT_EQ(main->heightForRowAtIndexPath(table, {0, 1}), tLong + 227);
-  EXPECT_EQ(main->heightForRowAtIndexPath(table, {0, 1}) - main->heightForRowAtIndexPath(table, {0, 0}), tLong - tShort);
+  const float shortTitle = pangoTitleHeight("新闻标题 1");
+  EXPECT_GT(shortTitle, 17);
+  EXPECT_EQ(main->heightForRowAtIndexPath(table, {0, 0}), shortTitle + 227);
+  EXPECT_GT(pangoTitleHeight(longTitle), 2 * shortTitle);
+  EXPECT_EQ(main->heightForRowAtIndexPath(table, {0, 1}), pangoTitleHeight(longTitle) + 227);
+  EXPECT_EQ(main->heightForRowAtIndexPath(table, {0, 2}), pangoTitleHeight(mixedTitle) + 227);
   EXPECT_EQ(main->heightForRowAtIndexPath(table, {0, 5}), 228);
+  // The table places its rows at those heights.
+  EXPECT_EQ(table.rectForRowAtIndexPath({0, 2}).y(), 155 + 2 * 227 + shortTitle + pangoTitleHeight(longTitle));
 }
 
 TEST_F(Feed, ARowTapClosesTheLeftDrawerBeforeTheArticleIsPushed) {

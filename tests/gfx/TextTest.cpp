@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "gfx/Canvas.h"
-#include "gfx/IdeographMeasurer.h"
 #include "gfx/Surface.h"
 #include "gfx/Text.h"
 #include "gfx/TextLayout.h"
@@ -130,36 +129,31 @@ TEST(Text, MeasuringOnSeveralThreadsAgrees) {
   for (const Size& s : results) EXPECT_EQ(s, expected);
 }
 
-// Character-wrapped measuring skips the layout for ideographic text, also with Latin words; it
-// must give exactly the size a plain layout gives, for every text, font, width and limit,
-// including widths that a line fills exactly and limits that cut lines off.
-TEST(Text, CharWrapMeasuringMatchesThePlainLayout) {
-  enum class Direct { Always, Never, Sometimes };   // measured without a layout of its own
-  struct Case {
-    const char* text;
-    Direct direct;
-  };
+// Measuring gives the size of the laid-out lines rounded up to whole points (the width within
+// the constraint), for every text, font, width and limit, including widths that a line fills
+// exactly and limits that cut lines off.
+TEST(Text, CharWrapMeasuringMatchesTheLayout) {
   const std::string longChinese = repeat("深圳今日天气晴朗，气温二十五度，适合出行。", 30);
-  const std::vector<Case> cases = {
-      {"西安图书馆迎来新一代手机，相关话题登上热搜，业内人士解读背后原因", Direct::Always},
-      {"新闻", Direct::Always},
-      {"，。、【标题】（一）《书名》〔注〕！？：；", Direct::Always},   // lines may start with punctuation
-      {"１２３４５６７８９０＃＄％＆＊＋－／＝＠［］｛｝～", Direct::Always},
-      {longChinese.c_str(), Direct::Always},                             // past the 1000-point cap
-      {"龥䶵乂一", Direct::Always},                                       // rare and extension A ideographs
-      {"西安教育部门调整iOS 7应用大赛", Direct::Sometimes},              // Latin words: kerning, spaces
-      {"北京电影节推出4G网络套餐，记者现场直击，未来三年还将持续投入", Direct::Sometimes},
-      {"AVATAR office 上映 WAVE fiction 首日票房 Tokyo 2024 突破纪录 ", Direct::Sometimes},
-      {"Breaking news about the weather today", Direct::Sometimes},
-      {"深圳今日天气晴朗Tokyo", Direct::Sometimes},                       // ending in Latin, at any width
-      {"今日要闻，第 861 期 Test ", Direct::Sometimes},
-      {"", Direct::Never},
-      {"缺字\xe3\x90\x80与\xe9\xbf\xaf", Direct::Never},             // ideographs no installed font draws
-      {"第一行\n第二行\n\n第四行", Direct::Never},
-      {"全角空格\xe3\x80\x80之后\t制表", Direct::Never},
-      {"ＡＢＣ全角字母", Direct::Never},
-      {"Café 咖啡", Direct::Never},
-      {"坏的\xff\xfe编码", Direct::Never},
+  const std::vector<std::string> texts = {
+      "西安图书馆迎来新一代手机，相关话题登上热搜，业内人士解读背后原因",
+      "新闻",
+      "，。、【标题】（一）《书名》〔注〕！？：；",   // lines may start with punctuation
+      "１２３４５６７８９０＃＄％＆＊＋－／＝＠［］｛｝～",
+      longChinese,   // past the 1000-point cap
+      "龥䶵乂一",   // rare and extension A ideographs
+      "西安教育部门调整iOS 7应用大赛",   // Latin words: kerning, spaces
+      "北京电影节推出4G网络套餐，记者现场直击，未来三年还将持续投入",
+      "AVATAR office 上映 WAVE fiction 首日票房 Tokyo 2024 突破纪录 ",
+      "Breaking news about the weather today",
+      "深圳今日天气晴朗Tokyo",   // ending in Latin, at any width
+      "今日要闻，第 861 期 Test ",
+      "",
+      "缺字\xe3\x90\x80与\xe9\xbf\xaf",   // ideographs no installed font draws
+      "第一行\n第二行\n\n第四行",
+      "全角空格\xe3\x80\x80之后\t制表",
+      "ＡＢＣ全角字母",
+      "Café 咖啡",
+      "坏的\xff\xfe编码",
   };
   const std::vector<Font> fonts = {Font::boldSystemFont(17), Font::systemFont(14), Font::systemFont(12),
                                    Font::boldSystemFont(20), Font::named("DejaVu Serif", 16)};
@@ -167,29 +161,19 @@ TEST(Text, CharWrapMeasuringMatchesThePlainLayout) {
     const float advance = layOutText({"中", font, 0, 0, 0, LineBreak::CharWrap, TextAlign::Left}).size.width;
     ASSERT_GT(advance, 0);
     const std::vector<float> widths = {1, advance * 5, advance * 5 - 0.01f, advance * 5 + 0.01f, 97.3f, 150, 290, 1000};
-    for (const Case& c : cases) {
+    for (const std::string& text : texts) {
       for (float width : widths) {
         for (auto [maxHeight, maxLines] : {std::pair{0.f, 0}, {1000.f, 0}, {45.f, 0}, {1000.f, 2}, {5.f, 0}}) {
-          SCOPED_TRACE(fmt::format("\"{}\" in {} at width {} within {} and {} lines", c.text, font.description(),
+          SCOPED_TRACE(fmt::format("\"{}\" in {} at width {} within {} and {} lines", text, font.description(),
                                    width, maxHeight, maxLines));
-          const Size laid = layOutText({c.text, font, width, maxHeight, maxLines, LineBreak::CharWrap,
+          const Size laid = layOutText({text, font, width, maxHeight, maxLines, LineBreak::CharWrap,
                                         TextAlign::Left}).size;
-          const Size expected = *c.text ? Size{std::min(std::ceil(laid.width), width), std::ceil(laid.height)} : Size{};
-          EXPECT_EQ(measureText(c.text, font, {width, maxHeight}, LineBreak::CharWrap, maxLines), expected);
-          const auto direct = IdeographMeasurer::forThisThread().measure(c.text, font, width, maxHeight, maxLines);
-          if (c.direct != Direct::Sometimes) {
-            EXPECT_EQ(direct.has_value(), c.direct == Direct::Always);
-          }
-          if (direct) {
-            EXPECT_EQ(*direct, laid);
-          }
+          const Size expected = !text.empty() ? Size{std::min(std::ceil(laid.width), width), std::ceil(laid.height)} : Size{};
+          EXPECT_EQ(measureText(text, font, {width, maxHeight}, LineBreak::CharWrap, maxLines), expected);
         }
       }
     }
   }
-  // Feed titles with a Latin word measure directly in the title font at the title width.
-  EXPECT_TRUE(IdeographMeasurer::forThisThread().measure("北京电影节推出4G网络套餐，记者现场直击", Font::boldSystemFont(17),
-                                                         290, 1000, 0));
 }
 
 // A thread that prepared fonts draws in them once a helper has loaded them: its measuring and
@@ -199,13 +183,12 @@ TEST(Text, PreparedFontsMeasureAndDrawAlike) {
   const Font title = Font::boldSystemFont(17), small = Font::systemFont(12);
   const std::string text = "西安图书馆迎来新一代手机，相关话题登上热搜，业内人士解读背后原因";
   struct Result {
-    Size laid, direct, mixed;
+    Size laid, mixed;
     std::vector<uint8_t> pixels;
   };
   auto measureAndDraw = [&] {
     Result r;
     r.laid = layOutText({text, title, 290, 0, 0, LineBreak::CharWrap, TextAlign::Left}).size;
-    r.direct = IdeographMeasurer::forThisThread().measure(text, title, 290, 0, 0).value_or(Size{});
     r.mixed = layOutText({"Views 浏览 : 39753", small, 0, 0, 1, LineBreak::Clip, TextAlign::Left}).size;
     Surface surface(320, 160);
     {
@@ -224,7 +207,7 @@ TEST(Text, PreparedFontsMeasureAndDrawAlike) {
   };
   std::thread([&] {
     const Result own = measureAndDraw();
-    ASSERT_GT(own.direct.height, 0);
+    ASSERT_GT(own.laid.height, 0);
     ASSERT_TRUE(prepareText({small, title}));
     EXPECT_FALSE(prepareText({title}));
     std::thread([] { EXPECT_FALSE(usePreparedFonts(true)); }).join();   // not the preparing thread
@@ -232,14 +215,8 @@ TEST(Text, PreparedFontsMeasureAndDrawAlike) {
     EXPECT_FALSE(usePreparedFonts(true));
     const Result prepared = measureAndDraw();
     EXPECT_EQ(prepared.laid, own.laid);
-    EXPECT_EQ(prepared.direct, own.direct);
     EXPECT_EQ(prepared.mixed, own.mixed);
     EXPECT_TRUE(prepared.pixels == own.pixels);
-    // Characters first met after the switch still measure without a layout of their own.
-    const std::string fresh = "猫狗鸟鱼在河边玩耍";
-    const auto direct = IdeographMeasurer::forThisThread().measure(fresh, title, 60, 0, 0);
-    ASSERT_TRUE(direct.has_value());
-    EXPECT_EQ(*direct, layOutText({fresh, title, 60, 0, 0, LineBreak::CharWrap, TextAlign::Left}).size);
   }).join();
 }
 

@@ -69,6 +69,12 @@ TEST_F(PartialRenderTest, ScrollingMovesPixelsAndRepaintsTheRest) {
   expectSameAsFullRedraw("by a fraction of a pixel");
   scroll->setContentOffset({0, 900});
   expectSameAsFullRedraw("farther than the view is high");
+  scroll->setContentSize({320, 3200});
+  EXPECT_FALSE(window->needsDisplay());   // nothing drawn depends on it
+  scroll->setContentOffset({0, 940});
+  expectSameAsFullRedraw("the content grew while scrolling");
+  scroll->setContentSize({320, 700});   // the offset comes back to 300
+  expectSameAsFullRedraw("the content shrank under the offset");
 }
 
 TEST_F(PartialRenderTest, ChangesDuringAScrollShowWhereTheContentWent) {

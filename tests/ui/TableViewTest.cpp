@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 
 #include "UiTestSupport.h"
@@ -14,9 +15,14 @@ class Rows : public TableViewDataSource, public TableViewDelegate {
 public:
   int rows = 100;
   std::vector<IndexPath> selected;
+  int heightsAsked = 0, cellsAsked = 0;
   int numberOfRowsInSection(TableView&, int) override { return rows; }
-  float heightForRowAtIndexPath(TableView&, IndexPath ip) override { return ip.row % 2 ? 100 : 50; }
+  float heightForRowAtIndexPath(TableView&, IndexPath ip) override {
+    ++heightsAsked;
+    return ip.row % 2 ? 100 : 50;
+  }
   std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& table, IndexPath ip) override {
+    ++cellsAsked;
     auto cell = table.dequeueReusableCell("Row");
     if (!cell) cell = std::make_shared<TableViewCell>(TableViewCellStyle::Default, "Row");
     cell->textLabel().setText(std::to_string(ip.row));
@@ -43,6 +49,18 @@ protected:
   std::shared_ptr<TableView> table;
   std::shared_ptr<Rows> rows;
 };
+
+// What the table asked the delegate and data source for since the last call.
+struct Asked {
+  int heights = 0, cells = 0;
+  bool operator==(const Asked&) const = default;
+};
+Asked takeAsked(Rows& rows) {
+  Asked asked{rows.heightsAsked, rows.cellsAsked};
+  rows.heightsAsked = rows.cellsAsked = 0;
+  return asked;
+}
+void PrintTo(const Asked& a, std::ostream* os) { *os << a.heights << " heights, " << a.cells << " cells"; }
 
 TEST_F(TableViewTest, RowHeightsComeFromTheDelegate) {
   expectRect(table->rectForRowAtIndexPath({0, 0}), 0, 0, 320, 50);
@@ -91,6 +109,54 @@ TEST_F(TableViewTest, ReloadAsksAgainAndDropsRowsThatAreGone) {
   table->reloadData();
   EXPECT_TRUE(table->visibleCells().empty());
   EXPECT_EQ(table->contentSize().height, 0);
+}
+
+// Without an estimate every height is asked for on reload and kept: a header, a resize that
+// keeps the width and scrolling ask for none; a new width asks for all again.
+TEST_F(TableViewTest, RowHeightsAreAskedOncePerReloadAndKept) {
+  EXPECT_EQ(takeAsked(*rows), (Asked{100, 8}));
+  table->setTableHeaderView(std::make_shared<View>(gfx::Rect(0, 0, 320, 155)));
+  table->setFrame({0, 20, 320, 500});
+  EXPECT_EQ(takeAsked(*rows), (Asked{0, 0}));
+  expectRect(table->rectForRowAtIndexPath({0, 3}), 0, 355, 320, 100);
+  table->setContentOffset({0, 505});   // rows 5..11 (505..1055) come into view, 0..4 leave it
+  EXPECT_EQ(takeAsked(*rows), (Asked{0, 7}));
+  EXPECT_EQ(table->cellsCreatedByTable(), 8);
+  table->reloadData();
+  EXPECT_EQ(takeAsked(*rows), (Asked{100, 7}));
+  table->setFrame({0, 20, 300, 500});
+  EXPECT_EQ(takeAsked(*rows).heights, 100);
+  EXPECT_EQ(table->cellsCreatedByTable(), 8);
+}
+
+// With an estimate the table asks only for the rows it shows and those above them, once per
+// reload; rows below stand at the estimate until they come into view.
+TEST_F(TableViewTest, WithAnEstimateOnlyRowsComingIntoViewAreMeasured) {
+  takeAsked(*rows);
+  table->setEstimatedRowHeight(60);
+  EXPECT_EQ(takeAsked(*rows), (Asked{8, 8}));   // rows 0..7 fill 0..600
+  EXPECT_EQ(table->contentSize().height, 600 + 92 * 60);
+  table->setContentOffset({0, 568});   // rows 8..15 (600..1200) come into view; 7 stays
+  EXPECT_EQ(takeAsked(*rows), (Asked{8, 8}));
+  EXPECT_EQ(table->cellsCreatedByTable(), 9);
+  expectRect(table->rectForRowAtIndexPath({0, 15}), 0, 1100, 320, 100);
+  expectRect(table->rectForRowAtIndexPath({0, 20}), 0, 1200 + 4 * 60, 320, 60);
+  table->setContentOffset({0, 0});
+  table->setTableHeaderView(std::make_shared<View>(gfx::Rect(0, 0, 320, 155)));
+  EXPECT_EQ(takeAsked(*rows), (Asked{0, 7}));   // rows 0..6 again, from the queue
+  table->setContentOffset({0, 568});
+  takeAsked(*rows);
+  table->reloadData();
+  EXPECT_EQ(takeAsked(*rows), (Asked{14, 9}));   // 0..13 reach 155+1050 < 1136; 14 starts past it
+  EXPECT_EQ(table->cellsCreatedByTable(), 9);
+
+  // A row scrolled to lies where its measured predecessors put it; the last rows end the content exactly.
+  table->scrollToRowAtIndexPath({0, 40}, false);
+  EXPECT_EQ(table->contentOffset().y, 155 + 3000);
+  table->scrollToRowAtIndexPath({0, 99}, false);
+  EXPECT_EQ(table->contentSize().height, 155 + 75 * 100);
+  EXPECT_EQ(table->contentOffset().y, 155 + 7500 - 568);
+  EXPECT_EQ(takeAsked(*rows).heights, 100 - 14);
 }
 
 TEST_F(TableViewTest, TapSelectsTheRowUnderTheFinger) {
