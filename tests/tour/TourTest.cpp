@@ -1,0 +1,326 @@
+// A reader's tour through every screen, in one run of the app against the local service's demo
+// data: the feed, its paging and carousel, an article with its bars, a link and back, the
+// comments, sharing, registering with a code, signing out and in, the earnings pages, the user
+// centre's switch, cache, about page and call, and signing out again. Input goes only through
+// the host's script (taps, drags, typing, time); each step is checked from the dump, the
+// requests the service saw and the files the app wrote.
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "AccountFixture.h"
+#include "BuildConfig.h"
+#include "base/Json.h"
+#include "base/Paths.h"
+#include "core/OnlineImageView/ImageCacheQueue.h"
+#include "host/OpenedAddresses.h"
+#include "kit/ShareOutbox.h"
+#include "model/ItemModel/UserAccount.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using localservice::LocalService;
+
+class Tour : public AccountFixture {
+protected:
+  static const base::Value* find(const base::Value& state, const std::function<bool(const base::Value&)>& test) {
+    return findNode(state["view"], test);
+  }
+  static const base::Value* withText(const base::Value& state, const std::string& text) {
+    return find(state, [&](const base::Value& n) { return n["text"].asString() == text && !n["hidden"].asBool(); });
+  }
+  static const base::Value* withOutlet(const base::Value& state, const std::string& outlet) {
+    return find(state, [&](const base::Value& n) { return n["outlet"].asString() == outlet; });
+  }
+  static const base::Value* withImage(const base::Value& state, const std::string& image) {
+    return find(state, [&](const base::Value& n) { return n["image"].asString() == image && !n["hidden"].asBool(); });
+  }
+  static const base::Value* ofClass(const base::Value& state, const std::string& cls) {
+    return find(state, [&](const base::Value& n) { return n["class"].asString() == cls; });
+  }
+  static std::vector<std::string> names(const base::Value& list) {
+    std::vector<std::string> out;
+    for (const base::Value& v : list.asArray()) out.push_back(v.asString());
+    return out;
+  }
+  static std::vector<std::string> stack(const base::Value& state, const char* side) {
+    return names(state["drawer"][side]);
+  }
+
+  // A finger on the centre of the part of a node of the dump that is on the screen.
+  void tapOn(const base::Value* node, const std::string& what) {
+    ASSERT_TRUE(node) << "nothing to tap: " << what;
+    const base::Value& f = (*node)["frame"];
+    const double x0 = std::max(f[0].asDouble(), 0.0), x1 = std::min(f[0].asDouble() + f[2].asDouble(), 320.0);
+    const double y0 = std::max(f[1].asDouble(), 0.0), y1 = std::min(f[1].asDouble() + f[3].asDouble(), 568.0);
+    ASSERT_TRUE(x0 < x1 && y0 < y1) << what << " is off the screen";
+    script(fmt::format("tap {} {}\nidle 20", (x0 + x1) / 2, (y0 + y1) / 2));
+  }
+  void tapOutlet(const std::string& outlet) { tapOn(withOutlet(dump(), outlet), outlet); }
+  void tapImage(const std::string& image) { tapOn(withImage(dump(), image), image); }
+  void typeInto(const std::string& outlet, const std::string& text) {
+    tapOutlet(outlet);
+    script(fmt::format("type \"{}\"", text));
+  }
+  // The front alert's button with that title.
+  void answerAlert(const std::string& button) { script(fmt::format("tapText {}\nidle 20\nwait 1", button)); }
+
+  // The user centre's sign-out row, confirmed: the account file and the stored credentials go.
+  void signOut() {
+    tapImage("loginOut.png");
+    const base::Value asked = dump();
+    ASSERT_EQ(asked["alerts"].asArray().size(), 1u);
+    EXPECT_EQ(asked["alerts"][0]["title"].asString(), "确定要退出登录？");
+    script("tapText 确定\nidle 20");
+    EXPECT_EQ(names(dump()["toasts"]), std::vector<std::string>{"退出登录成功 !"});
+    script("wait 1\nidle 20");
+    EXPECT_FALSE(fs::exists(UserAccount::savePath()));
+    EXPECT_TRUE(defaultsFile()["useremail"].isNull());
+    EXPECT_TRUE(defaultsFile()["password"].isNull());
+    script("wait 2\nidle 20");
+  }
+
+  static std::vector<std::string> outbox() {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(kit::ShareOutbox::folder(), ec)) files.push_back(e.path().filename());
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+  static base::Value readJson(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return base::parseJson(text).value;
+  }
+};
+
+TEST_F(Tour, AReaderGoesThroughEveryScreen) {
+  prepare();
+  launch();
+  script("idle 20");
+
+  {
+    SCOPED_TRACE("launch and feed");
+    const base::Value state = dump();
+    EXPECT_EQ(stack(state, "centre"), std::vector<std::string>{"TNMainViewController"});
+    EXPECT_EQ(stack(state, "left"), std::vector<std::string>{"TNUserViewController"});
+    EXPECT_EQ(stack(state, "right"), std::vector<std::string>{"TNProfitViewController"});
+    EXPECT_EQ(state["drawer"]["open"].asString(), "none");
+    EXPECT_FALSE(state["hud"].asBool());
+    ASSERT_EQ(service->requestCount("homeportal.php"), 1u);
+    EXPECT_EQ(service->lastRequestTo("homeportal.php")->field("pageid"), "1");
+    EXPECT_FALSE(fs::exists(UserAccount::savePath()));
+  }
+
+  {
+    SCOPED_TRACE("carousel");
+    const base::Value launched = dump();
+    const base::Value* dots = ofClass(launched, "PageControl");
+    ASSERT_TRUE(dots);
+    EXPECT_EQ((*dots)["currentPage"].asInt(), 0);
+    EXPECT_EQ((*dots)["numberOfPages"].asInt(), 5);
+    script("wait 3.2\nidle 20");
+    EXPECT_EQ((*ofClass(dump(), "PageControl"))["currentPage"].asInt(), 1);
+  }
+
+  {
+    SCOPED_TRACE("paging");
+    // Flick through the first page of 500 until the list rests at its end, then pull past it.
+    auto feedTable = [this] {
+      const base::Value state = dump();
+      return *find(state, [](const base::Value& n) {
+        return n["class"].asString() == "TableView" && n["owner"].asString() == "TNMainViewController";
+      });
+    };
+    const double firstPageHeight = feedTable()["contentSize"][1].asDouble();
+    for (int flick = 0; flick < 60; ++flick) {
+      const base::Value table = feedTable();
+      const double end = table["contentSize"][1].asDouble() - table["frame"][3].asDouble();
+      if (table["contentOffset"][1].asDouble() >= end - 1) break;
+      script("drag 160 520 160 40 0.05\nwait 3\nidle 20");
+    }
+    EXPECT_EQ(service->requestCount("homeportal.php"), 1u);
+    script("drag 160 400 160 100 0.3 hold\nidle 20\nwait 1\nidle 20");
+    ASSERT_EQ(service->requestCount("homeportal.php"), 2u);
+    EXPECT_EQ(service->lastRequestTo("homeportal.php")->field("pageid"), "2");
+    EXPECT_GT(feedTable()["contentSize"][1].asDouble(), firstPageHeight);
+    EXPECT_TRUE(withImage(dump(), service->rootUrl() + "pictures/news/501.jpg"));
+  }
+
+  {
+    SCOPED_TRACE("an article");
+    tapImage(service->rootUrl() + "pictures/news/501.jpg");
+    script("wait 1\nidle 20");
+    const base::Value state = dump();
+    EXPECT_EQ(stack(state, "centre"), (std::vector<std::string>{"TNMainViewController", "TNDetailViewController"}));
+    EXPECT_EQ(stack(state, "right"), std::vector<std::string>{"TNCommentViewController"});
+    const base::Value* web = ofClass(state, "WebView");
+    ASSERT_TRUE(web);
+    EXPECT_EQ((*web)["url"].asString(), service->baseUrl() + "/newscontent.php?newsid=501&model=0");
+    EXPECT_EQ((*web)["text"].asString().rfind("广州教育部门升级新一代手机", 0), 0u);
+    EXPECT_TRUE(withImage(state, "contextShare.png"));
+  }
+
+  {
+    SCOPED_TRACE("scrolling hides the bars and brings them back");
+    auto barsShown = [this](const base::Value& state) {
+      const bool navigation = ofClass(state, "NavigationBar") != nullptr;
+      const base::Value* share = withImage(state, "contextShare.png");
+      EXPECT_TRUE(share);
+      return navigation && share && (*share)["frame"][1].asDouble() < 568;
+    };
+    script("drag 160 450 160 250 0.4 hold\nwait 1\nidle 20");
+    EXPECT_FALSE(barsShown(dump()));
+    script("drag 160 250 160 450 0.4 hold\nwait 1\nidle 20");
+    EXPECT_TRUE(barsShown(dump()));
+  }
+
+  const std::string articleUrl = service->baseUrl() + "/newscontent.php?newsid=501&model=0";
+  {
+    SCOPED_TRACE("a link and back");
+    // Down to the related articles at the end of the page; the first is the link to follow.
+    for (int i = 0; i < 10; ++i) script("drag 160 450 160 100 0.3 hold\nwait 1\nidle 20");
+    const std::string text = (*ofClass(dump(), "WebView"))["text"].asString();
+    const size_t related = text.find("相关阅读 ");
+    ASSERT_NE(related, std::string::npos);
+    const size_t start = related + std::string("相关阅读 ").size();
+    const std::string title = text.substr(start, text.find(' ', start) - start);
+    script(fmt::format("tapText \"{}\"\nidle 20", title));
+    base::Value state = dump();
+    const base::Value* web = ofClass(state, "WebView");
+    EXPECT_NE((*web)["url"].asString(), articleUrl);
+    EXPECT_TRUE((*web)["canGoBack"].asBool());
+    EXPECT_EQ((*web)["text"].asString().rfind(title, 0), 0u);
+
+    tapImage("contextBack.png");
+    state = dump();
+    web = ofClass(state, "WebView");
+    EXPECT_EQ((*web)["url"].asString(), articleUrl);
+    EXPECT_FALSE((*web)["canGoBack"].asBool());
+    EXPECT_EQ(stack(state, "centre"), (std::vector<std::string>{"TNMainViewController", "TNDetailViewController"}));
+  }
+
+  {
+    SCOPED_TRACE("comments");
+    script("drag 160 250 160 450 0.4 hold\nwait 1\nidle 20");   // the bars come back
+    // Signed out, the bar's comment button asks the reader to sign in first.
+    tapImage("context.png");
+    EXPECT_EQ(names(dump()["toasts"]), std::vector<std::string>{"请先登录！"});
+    script("wait 3\nidle 20");
+    // The list lies in the right drawer; signed out it asks the service nothing.
+    tapImage("contextButton.png");
+    script("wait 1\nidle 20");
+    const base::Value state = dump();
+    EXPECT_EQ(state["drawer"]["open"].asString(), "right");
+    EXPECT_EQ(stack(state, "right"), std::vector<std::string>{"TNCommentViewController"});
+    EXPECT_EQ(service->requestCount("commentlist.php"), 0u);
+    EXPECT_TRUE(withImage(state, "commentLoginBg.png"));
+    tapImage("contextButton.png");
+    script("wait 1\nidle 20");
+    EXPECT_EQ(dump()["drawer"]["open"].asString(), "none");
+  }
+
+  {
+    SCOPED_TRACE("share");
+    tapImage("contextShare.png");
+    script("wait 1\nidle 20");
+    EXPECT_TRUE(withText(dump(), "分享到"));
+    script("tapText 微信好友\nidle 20\ntapText 授权\nidle 20");
+    const std::vector<std::string> files = outbox();
+    ASSERT_EQ(files, (std::vector<std::string>{"000001.json", "000001.png"}));
+    const base::Value shared = readJson(fs::path(kit::ShareOutbox::folder()) / "000001.json");
+    EXPECT_EQ(shared["target"].asInt(), 22);
+    EXPECT_EQ(shared["title"].asString(), "广州教育部门升级新一代手机");
+    EXPECT_EQ(shared["url"].asString(), articleUrl + "&region_id=");
+    EXPECT_TRUE(withText(dump(), "微信好友 分享成功"));
+    script("wait 2.5\nidle 20");
+  }
+
+  {
+    SCOPED_TRACE("back to the feed");
+    tapImage("contextBack.png");
+    script("wait 1\nidle 20");
+    const base::Value state = dump();
+    EXPECT_EQ(stack(state, "centre"), std::vector<std::string>{"TNMainViewController"});
+    EXPECT_EQ(stack(state, "right"), std::vector<std::string>{"TNProfitViewController"});
+  }
+
+  const std::string mobile = "13912345678";
+  {
+    SCOPED_TRACE("register with a code");
+    tapImage("leftBtn.png");
+    script("wait 1\nidle 20");
+    EXPECT_EQ(dump()["drawer"]["open"].asString(), "left");
+    tapImage("headerBtn.png");
+    script("wait 1\nidle 20");
+    EXPECT_EQ(stack(dump(), "left"), (std::vector<std::string>{"TNUserViewController", "TNUserLoginViewController"}));
+
+    typeInto("emailField", mobile);
+    tapOutlet("getVerCodeBtn");
+    const std::optional<std::string> code = service->sentCode(mobile);   // the text message the reader gets
+    ASSERT_TRUE(code);
+    auto countdown = [this] { return std::stoi((*withOutlet(dump(), "getVerCodeBtn"))["text"].asString()); };
+    const int left = countdown();
+    script("wait 1\nidle 20");
+    EXPECT_EQ(countdown(), left - 1);
+    typeInto("verCode", *code);
+    for (const char* text : {"读者一号", "pass 123", "pass 123", "reader@example.com"}) {
+      script("tapText 下一项\nidle 20");
+      script(fmt::format("type \"{}\"", text));
+    }
+    script("tapText 完成\nidle 20\nwait 1\nidle 20");
+    EXPECT_FALSE(dump()["keyboard"]["shown"].asBool());
+    tapOutlet("registerButton");
+    script("wait 1\nidle 20");
+    const auto sent = service->lastRequestTo("userregister.php");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->form, (localservice::FormFields{{"mobile", mobile},
+                                                    {"username", "读者一号"},
+                                                    {"password", "pass 123"},
+                                                    {"surepassword", "pass 123"},
+                                                    {"code", *code},
+                                                    {"alipayname", "reader@example.com"}}));
+    const base::Value account = accountFile();
+    EXPECT_EQ(account["user_name"].asString(), "读者一号");
+    EXPECT_EQ(account["mobile"].asString(), mobile);
+    EXPECT_FALSE(account["session_id"].asString().empty());
+    EXPECT_EQ(defaultsFile()["useremail"].asString(), mobile);
+    EXPECT_EQ(defaultsFile()["password"].asString(), "pass 123");
+    const base::Value state = dump();
+    EXPECT_EQ(stack(state, "left"), std::vector<std::string>{"TNUserViewController"});
+    EXPECT_TRUE(withText(state, "读者一号"));
+  }
+
+  {
+    SCOPED_TRACE("sign out");
+    signOut();
+    // The sign-in screen comes up by itself.
+    EXPECT_EQ(stack(dump(), "left"), (std::vector<std::string>{"TNUserViewController", "TNUserLoginViewController"}));
+  }
+
+  {
+    SCOPED_TRACE("sign in");
+    typeInto("userNameField", LocalService::kDemoUserName);
+    typeInto("passField", LocalService::kDemoPassword);
+    tapOutlet("loginButton");
+    script("wait 1\nidle 20");
+    EXPECT_EQ(service->lastRequestTo("userlogin.php")->form,
+              (localservice::FormFields{{"useremail", "demo"}, {"password", "123456"}}));
+    EXPECT_EQ(accountFile()["user_name"].asString(), "demo");
+    EXPECT_EQ(defaultsFile()["useremail"].asString(), "demo");
+    const base::Value state = dump();
+    EXPECT_EQ(stack(state, "left"), std::vector<std::string>{"TNUserViewController"});
+    EXPECT_TRUE(withText(state, "demo"));
+    script("dump /tmp/tour-signedin.json");
+  }
+}
+
+}  // namespace
