@@ -319,7 +319,96 @@ TEST_F(Tour, AReaderGoesThroughEveryScreen) {
     const base::Value state = dump();
     EXPECT_EQ(stack(state, "left"), std::vector<std::string>{"TNUserViewController"});
     EXPECT_TRUE(withText(state, "demo"));
-    script("dump /tmp/tour-signedin.json");
+  }
+
+  {
+    SCOPED_TRACE("earnings paging");
+    // The user centre's earnings row opens the earnings drawer; its last row asks for the next
+    // ten entries until an answer brings fewer.
+    tapImage("profitInfo.png");
+    script("wait 1\nidle 20");
+    base::Value state = dump();
+    EXPECT_EQ(state["drawer"]["open"].asString(), "right");
+    EXPECT_TRUE(withText(state, "我的收益"));
+    EXPECT_EQ((*withOutlet(state, "shouyiLabel"))["text"].asString(), "12.5");
+    EXPECT_EQ((*withOutlet(state, "noShouyiLabel"))["text"].asString(), "3.0");
+    const int entries = LocalService::demoIncomeCount();
+    for (size_t asked = 0, drag = 0; drag < 50; ++drag) {
+      script("drag 220 500 220 150 0.3 hold\nwait 1\nidle 20");
+      const base::Value table = *withOutlet(dump(), "_tableView");
+      const bool atEnd = table["contentOffset"][1].asDouble() >=
+                         table["contentSize"][1].asDouble() - table["frame"][3].asDouble() - 1;
+      if (atEnd && service->requestCount("incomeinfo.php") == asked) break;
+      asked = service->requestCount("incomeinfo.php");
+    }
+    std::vector<std::string> pages, expected;
+    for (const auto& r : service->requestsTo("incomeinfo.php")) pages.push_back(r.field("pageid").value_or("?"));
+    for (int page = 1; page <= entries / 10 + 1; ++page) expected.push_back(std::to_string(page));
+    EXPECT_EQ(pages, expected);
+    // The header, a row for every entry and the footer.
+    EXPECT_EQ((*withOutlet(dump(), "_tableView"))["contentSize"][1].asDouble(), 100 + 75 * entries + 44);
+    tapImage("profitBtn.png");   // the feed's bar button closes the drawer again
+    script("wait 1\nidle 20");
+    EXPECT_EQ(dump()["drawer"]["open"].asString(), "none");
+  }
+
+  {
+    SCOPED_TRACE("user centre switch");
+    tapImage("leftBtn.png");
+    script("wait 1\nidle 20");
+    auto readingMode = [this] { return (*ofClass(dump(), "Switch"))["on"].asBool(); };
+    ASSERT_TRUE(readingMode());
+    tapOn(ofClass(dump(), "Switch"), "the reading-mode switch");
+    EXPECT_FALSE(readingMode());
+    EXPECT_FALSE(accountFile()["model"].asBool());
+    tapOn(ofClass(dump(), "Switch"), "the reading-mode switch");
+    EXPECT_TRUE(readingMode());
+    EXPECT_TRUE(accountFile()["model"].asBool());
+  }
+
+  {
+    SCOPED_TRACE("clear cache");
+    const fs::path pictures = home / "Library/Caches/ImageCache";
+    EXPECT_FALSE(fs::is_empty(pictures));   // the pictures the tour has seen
+    tapImage("clear_Cache.png");
+    const base::Value state = dump();
+    ASSERT_EQ(state["alerts"].asArray().size(), 1u);
+    EXPECT_EQ(state["alerts"][0]["title"].asString(), "提示");
+    EXPECT_EQ(state["alerts"][0]["message"].asString(), "清除缓存成功!");
+    EXPECT_TRUE(fs::is_empty(pictures));
+    answerAlert("确定");
+    EXPECT_TRUE(dump()["alerts"].asArray().empty());
+  }
+
+  {
+    SCOPED_TRACE("about");
+    tapImage("about.png");
+    script("wait 1\nidle 20");
+    const base::Value state = dump();
+    EXPECT_EQ(state["drawer"]["open"].asString(), "none");
+    EXPECT_EQ(stack(state, "centre"), (std::vector<std::string>{"TNMainViewController", "TNAboutViewController"}));
+    EXPECT_TRUE(withText(state, "关于我们"));
+    EXPECT_TRUE(withText(state, "版本 0.1"));
+    tapImage("contextBack.png");
+    script("wait 1\nidle 20");
+    EXPECT_EQ(stack(dump(), "centre"), std::vector<std::string>{"TNMainViewController"});
+  }
+
+  {
+    SCOPED_TRACE("call");
+    if (dump()["drawer"]["open"].asString() != "left") {
+      tapImage("leftBtn.png");
+      script("wait 1\nidle 20");
+    }
+    EXPECT_TRUE(dump()["opened"].asArray().empty());
+    tapImage("kefuphone.png");
+    EXPECT_EQ(names(dump()["opened"]), std::vector<std::string>{std::string("tel:") + config::kServicePhone});
+  }
+
+  {
+    SCOPED_TRACE("sign out");
+    signOut();
+    EXPECT_EQ(service->requestCount("userlogout.php"), 2u);
   }
 }
 
