@@ -31,19 +31,23 @@ using localservice::LocalService;
 
 class Tour : public AccountFixture {
 protected:
-  static const base::Value* find(const base::Value& state, const std::function<bool(const base::Value&)>& test) {
-    return findNode(state["view"], test);
+  // Copies of the first node that passes `test`, or null values, so that a missing node fails
+  // a check instead of the test.
+  static base::Value find(const base::Value& state, const std::function<bool(const base::Value&)>& test) {
+    const base::Value* node = findNode(state["view"], test);
+    return node ? *node : base::Value();
   }
-  static const base::Value* withText(const base::Value& state, const std::string& text) {
+  static base::Value withText(const base::Value& state, const std::string& text) {
     return find(state, [&](const base::Value& n) { return n["text"].asString() == text && !n["hidden"].asBool(); });
   }
-  static const base::Value* withOutlet(const base::Value& state, const std::string& outlet) {
+  static bool shows(const base::Value& state, const std::string& text) { return !withText(state, text).isNull(); }
+  static base::Value withOutlet(const base::Value& state, const std::string& outlet) {
     return find(state, [&](const base::Value& n) { return n["outlet"].asString() == outlet; });
   }
-  static const base::Value* withImage(const base::Value& state, const std::string& image) {
+  static base::Value withImage(const base::Value& state, const std::string& image) {
     return find(state, [&](const base::Value& n) { return n["image"].asString() == image && !n["hidden"].asBool(); });
   }
-  static const base::Value* ofClass(const base::Value& state, const std::string& cls) {
+  static base::Value ofClass(const base::Value& state, const std::string& cls) {
     return find(state, [&](const base::Value& n) { return n["class"].asString() == cls; });
   }
   static std::vector<std::string> names(const base::Value& list) {
@@ -56,9 +60,9 @@ protected:
   }
 
   // A finger on the centre of the part of a node of the dump that is on the screen.
-  void tapOn(const base::Value* node, const std::string& what) {
-    ASSERT_TRUE(node) << "nothing to tap: " << what;
-    const base::Value& f = (*node)["frame"];
+  void tapOn(const base::Value& node, const std::string& what) {
+    ASSERT_FALSE(node.isNull()) << "nothing to tap: " << what;
+    const base::Value& f = node["frame"];
     const double x0 = std::max(f[0].asDouble(), 0.0), x1 = std::min(f[0].asDouble() + f[2].asDouble(), 320.0);
     const double y0 = std::max(f[1].asDouble(), 0.0), y1 = std::min(f[1].asDouble() + f[3].asDouble(), 568.0);
     ASSERT_TRUE(x0 < x1 && y0 < y1) << what << " is off the screen";
@@ -123,12 +127,11 @@ TEST_F(Tour, AReaderGoesThroughEveryScreen) {
   {
     SCOPED_TRACE("carousel");
     const base::Value launched = dump();
-    const base::Value* dots = ofClass(launched, "PageControl");
-    ASSERT_TRUE(dots);
-    EXPECT_EQ((*dots)["currentPage"].asInt(), 0);
-    EXPECT_EQ((*dots)["numberOfPages"].asInt(), 5);
+    const base::Value dots = ofClass(launched, "PageControl");
+    EXPECT_EQ(dots["currentPage"].asInt(), 0);
+    EXPECT_EQ(dots["numberOfPages"].asInt(), 5);
     script("wait 3.2\nidle 20");
-    EXPECT_EQ((*ofClass(dump(), "PageControl"))["currentPage"].asInt(), 1);
+    EXPECT_EQ(ofClass(dump(), "PageControl")["currentPage"].asInt(), 1);
   }
 
   {
@@ -136,7 +139,7 @@ TEST_F(Tour, AReaderGoesThroughEveryScreen) {
     // Flick through the first page of 500 until the list rests at its end, then pull past it.
     auto feedTable = [this] {
       const base::Value state = dump();
-      return *find(state, [](const base::Value& n) {
+      return find(state, [](const base::Value& n) {
         return n["class"].asString() == "TableView" && n["owner"].asString() == "TNMainViewController";
       });
     };
@@ -152,7 +155,7 @@ TEST_F(Tour, AReaderGoesThroughEveryScreen) {
     ASSERT_EQ(service->requestCount("homeportal.php"), 2u);
     EXPECT_EQ(service->lastRequestTo("homeportal.php")->field("pageid"), "2");
     EXPECT_GT(feedTable()["contentSize"][1].asDouble(), firstPageHeight);
-    EXPECT_TRUE(withImage(dump(), service->rootUrl() + "pictures/news/501.jpg"));
+    EXPECT_FALSE(withImage(dump(), service->rootUrl() + "pictures/news/501.jpg").isNull());
   }
 
   {
@@ -162,20 +165,19 @@ TEST_F(Tour, AReaderGoesThroughEveryScreen) {
     const base::Value state = dump();
     EXPECT_EQ(stack(state, "centre"), (std::vector<std::string>{"TNMainViewController", "TNDetailViewController"}));
     EXPECT_EQ(stack(state, "right"), std::vector<std::string>{"TNCommentViewController"});
-    const base::Value* web = ofClass(state, "WebView");
-    ASSERT_TRUE(web);
-    EXPECT_EQ((*web)["url"].asString(), service->baseUrl() + "/newscontent.php?newsid=501&model=0");
-    EXPECT_EQ((*web)["text"].asString().rfind("广州教育部门升级新一代手机", 0), 0u);
-    EXPECT_TRUE(withImage(state, "contextShare.png"));
+    const base::Value web = ofClass(state, "WebView");
+    EXPECT_EQ(web["url"].asString(), service->baseUrl() + "/newscontent.php?newsid=501&model=0");
+    EXPECT_EQ(web["text"].asString().rfind("广州教育部门升级新一代手机", 0), 0u);
+    EXPECT_FALSE(withImage(state, "contextShare.png").isNull());
   }
 
   {
     SCOPED_TRACE("scrolling hides the bars and brings them back");
     auto barsShown = [this](const base::Value& state) {
-      const bool navigation = ofClass(state, "NavigationBar") != nullptr;
-      const base::Value* share = withImage(state, "contextShare.png");
-      EXPECT_TRUE(share);
-      return navigation && share && (*share)["frame"][1].asDouble() < 568;
+      const bool navigation = !ofClass(state, "NavigationBar").isNull();
+      const base::Value share = withImage(state, "contextShare.png");
+      EXPECT_FALSE(share.isNull());
+      return navigation && share["frame"][1].asDouble() < 568;
     };
     script("drag 160 450 160 250 0.4 hold\nwait 1\nidle 20");
     EXPECT_FALSE(barsShown(dump()));
@@ -188,23 +190,23 @@ TEST_F(Tour, AReaderGoesThroughEveryScreen) {
     SCOPED_TRACE("a link and back");
     // Down to the related articles at the end of the page; the first is the link to follow.
     for (int i = 0; i < 10; ++i) script("drag 160 450 160 100 0.3 hold\nwait 1\nidle 20");
-    const std::string text = (*ofClass(dump(), "WebView"))["text"].asString();
+    const std::string text = ofClass(dump(), "WebView")["text"].asString();
     const size_t related = text.find("相关阅读 ");
     ASSERT_NE(related, std::string::npos);
     const size_t start = related + std::string("相关阅读 ").size();
     const std::string title = text.substr(start, text.find(' ', start) - start);
     script(fmt::format("tapText \"{}\"\nidle 20", title));
     base::Value state = dump();
-    const base::Value* web = ofClass(state, "WebView");
-    EXPECT_NE((*web)["url"].asString(), articleUrl);
-    EXPECT_TRUE((*web)["canGoBack"].asBool());
-    EXPECT_EQ((*web)["text"].asString().rfind(title, 0), 0u);
+    base::Value web = ofClass(state, "WebView");
+    EXPECT_NE(web["url"].asString(), articleUrl);
+    EXPECT_TRUE(web["canGoBack"].asBool());
+    EXPECT_EQ(web["text"].asString().rfind(title, 0), 0u);
 
     tapImage("contextBack.png");
     state = dump();
     web = ofClass(state, "WebView");
-    EXPECT_EQ((*web)["url"].asString(), articleUrl);
-    EXPECT_FALSE((*web)["canGoBack"].asBool());
+    EXPECT_EQ(web["url"].asString(), articleUrl);
+    EXPECT_FALSE(web["canGoBack"].asBool());
     EXPECT_EQ(stack(state, "centre"), (std::vector<std::string>{"TNMainViewController", "TNDetailViewController"}));
   }
 
@@ -222,7 +224,7 @@ TEST_F(Tour, AReaderGoesThroughEveryScreen) {
     EXPECT_EQ(state["drawer"]["open"].asString(), "right");
     EXPECT_EQ(stack(state, "right"), std::vector<std::string>{"TNCommentViewController"});
     EXPECT_EQ(service->requestCount("commentlist.php"), 0u);
-    EXPECT_TRUE(withImage(state, "commentLoginBg.png"));
+    EXPECT_FALSE(withImage(state, "commentLoginBg.png").isNull());
     tapImage("contextButton.png");
     script("wait 1\nidle 20");
     EXPECT_EQ(dump()["drawer"]["open"].asString(), "none");
@@ -232,7 +234,7 @@ TEST_F(Tour, AReaderGoesThroughEveryScreen) {
     SCOPED_TRACE("share");
     tapImage("contextShare.png");
     script("wait 1\nidle 20");
-    EXPECT_TRUE(withText(dump(), "分享到"));
+    EXPECT_TRUE(shows(dump(), "分享到"));
     script("tapText 微信好友\nidle 20\ntapText 授权\nidle 20");
     const std::vector<std::string> files = outbox();
     ASSERT_EQ(files, (std::vector<std::string>{"000001.json", "000001.png"}));
@@ -240,7 +242,7 @@ TEST_F(Tour, AReaderGoesThroughEveryScreen) {
     EXPECT_EQ(shared["target"].asInt(), 22);
     EXPECT_EQ(shared["title"].asString(), "广州教育部门升级新一代手机");
     EXPECT_EQ(shared["url"].asString(), articleUrl + "&region_id=");
-    EXPECT_TRUE(withText(dump(), "微信好友 分享成功"));
+    EXPECT_TRUE(shows(dump(), "微信好友 分享成功"));
     script("wait 2.5\nidle 20");
   }
 
@@ -267,7 +269,7 @@ TEST_F(Tour, AReaderGoesThroughEveryScreen) {
     tapOutlet("getVerCodeBtn");
     const std::optional<std::string> code = service->sentCode(mobile);   // the text message the reader gets
     ASSERT_TRUE(code);
-    auto countdown = [this] { return std::stoi((*withOutlet(dump(), "getVerCodeBtn"))["text"].asString()); };
+    auto countdown = [this] { return std::stoi(withOutlet(dump(), "getVerCodeBtn")["text"].asString()); };
     const int left = countdown();
     script("wait 1\nidle 20");
     EXPECT_EQ(countdown(), left - 1);
@@ -296,7 +298,7 @@ TEST_F(Tour, AReaderGoesThroughEveryScreen) {
     EXPECT_EQ(defaultsFile()["password"].asString(), "pass 123");
     const base::Value state = dump();
     EXPECT_EQ(stack(state, "left"), std::vector<std::string>{"TNUserViewController"});
-    EXPECT_TRUE(withText(state, "读者一号"));
+    EXPECT_TRUE(shows(state, "读者一号"));
   }
 
   {
@@ -312,13 +314,52 @@ TEST_F(Tour, AReaderGoesThroughEveryScreen) {
     typeInto("passField", LocalService::kDemoPassword);
     tapOutlet("loginButton");
     script("wait 1\nidle 20");
+    ASSERT_TRUE(service->lastRequestTo("userlogin.php"));
     EXPECT_EQ(service->lastRequestTo("userlogin.php")->form,
               (localservice::FormFields{{"useremail", "demo"}, {"password", "123456"}}));
     EXPECT_EQ(accountFile()["user_name"].asString(), "demo");
     EXPECT_EQ(defaultsFile()["useremail"].asString(), "demo");
     const base::Value state = dump();
     EXPECT_EQ(stack(state, "left"), std::vector<std::string>{"TNUserViewController"});
-    EXPECT_TRUE(withText(state, "demo"));
+    EXPECT_TRUE(shows(state, "demo"));
+  }
+
+  {
+    SCOPED_TRACE("comments signed in");
+    tapImage("leftBtn.png");   // the drawer closes over the feed
+    script("wait 1\nidle 20\ntap 160 320\nwait 1\nidle 20");
+    const base::Value state = dump();
+    ASSERT_EQ(stack(state, "centre"), (std::vector<std::string>{"TNMainViewController", "TNDetailViewController"}));
+    const std::string token = accountFile()["session_id"].asString();
+    const auto listed = service->lastRequestTo("commentlist.php");
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->field("sign"), token);
+    const std::string newsId = listed->field("newsid").value_or("");
+    EXPECT_NE(ofClass(state, "WebView")["url"].asString().find("newsid=" + newsId + "&model=1"), std::string::npos);
+
+    tapOn(ofClass(state, "TextField"), "the comment field");
+    script("type 好文章");
+    tapImage("context.png");
+    script("wait 1\nidle 20");
+    const auto posted = service->lastRequestTo("comment.php");
+    ASSERT_TRUE(posted);
+    EXPECT_EQ(posted->form, (localservice::FormFields{{"sign", token}, {"newsid", newsId}, {"comment", "好文章"}}));
+    const base::Value after = dump();
+    EXPECT_EQ(after["drawer"]["open"].asString(), "right");
+    EXPECT_EQ(names(after["toasts"]), std::vector<std::string>{"评论成功"});
+    // The list, asked again, shows the new comment under the reader's name.
+    const base::Value row = find(after, [](const base::Value& n) {
+      return n["owner"].asString() == "TNCommentTableViewCell" && n["outlet"].asString() == "title" &&
+             n["text"].asString() == "好文章";
+    });
+    EXPECT_FALSE(row.isNull());
+    tapImage("contextButton.png");
+    script("wait 1\nidle 20");
+    tapImage("contextBack.png");
+    script("wait 1\nidle 20");
+    EXPECT_EQ(stack(dump(), "centre"), std::vector<std::string>{"TNMainViewController"});
+    tapImage("leftBtn.png");
+    script("wait 1\nidle 20");
   }
 
   {
@@ -329,13 +370,13 @@ TEST_F(Tour, AReaderGoesThroughEveryScreen) {
     script("wait 1\nidle 20");
     base::Value state = dump();
     EXPECT_EQ(state["drawer"]["open"].asString(), "right");
-    EXPECT_TRUE(withText(state, "我的收益"));
-    EXPECT_EQ((*withOutlet(state, "shouyiLabel"))["text"].asString(), "12.5");
-    EXPECT_EQ((*withOutlet(state, "noShouyiLabel"))["text"].asString(), "3.0");
+    EXPECT_TRUE(shows(state, "我的收益"));
+    EXPECT_EQ(withOutlet(state, "shouyiLabel")["text"].asString(), "12.5");
+    EXPECT_EQ(withOutlet(state, "noShouyiLabel")["text"].asString(), "3.0");
     const int entries = LocalService::demoIncomeCount();
     for (size_t asked = 0, drag = 0; drag < 50; ++drag) {
       script("drag 220 500 220 150 0.3 hold\nwait 1\nidle 20");
-      const base::Value table = *withOutlet(dump(), "_tableView");
+      const base::Value table = withOutlet(dump(), "_tableView");
       const bool atEnd = table["contentOffset"][1].asDouble() >=
                          table["contentSize"][1].asDouble() - table["frame"][3].asDouble() - 1;
       if (atEnd && service->requestCount("incomeinfo.php") == asked) break;
@@ -346,7 +387,7 @@ TEST_F(Tour, AReaderGoesThroughEveryScreen) {
     for (int page = 1; page <= entries / 10 + 1; ++page) expected.push_back(std::to_string(page));
     EXPECT_EQ(pages, expected);
     // The header, a row for every entry and the footer.
-    EXPECT_EQ((*withOutlet(dump(), "_tableView"))["contentSize"][1].asDouble(), 100 + 75 * entries + 44);
+    EXPECT_EQ(withOutlet(dump(), "_tableView")["contentSize"][1].asDouble(), 100 + 75 * entries + 44);
     tapImage("profitBtn.png");   // the feed's bar button closes the drawer again
     script("wait 1\nidle 20");
     EXPECT_EQ(dump()["drawer"]["open"].asString(), "none");
@@ -356,7 +397,7 @@ TEST_F(Tour, AReaderGoesThroughEveryScreen) {
     SCOPED_TRACE("user centre switch");
     tapImage("leftBtn.png");
     script("wait 1\nidle 20");
-    auto readingMode = [this] { return (*ofClass(dump(), "Switch"))["on"].asBool(); };
+    auto readingMode = [this] { return ofClass(dump(), "Switch")["on"].asBool(); };
     ASSERT_TRUE(readingMode());
     tapOn(ofClass(dump(), "Switch"), "the reading-mode switch");
     EXPECT_FALSE(readingMode());
@@ -387,8 +428,8 @@ TEST_F(Tour, AReaderGoesThroughEveryScreen) {
     const base::Value state = dump();
     EXPECT_EQ(state["drawer"]["open"].asString(), "none");
     EXPECT_EQ(stack(state, "centre"), (std::vector<std::string>{"TNMainViewController", "TNAboutViewController"}));
-    EXPECT_TRUE(withText(state, "关于我们"));
-    EXPECT_TRUE(withText(state, "版本 0.1"));
+    EXPECT_TRUE(shows(state, "关于我们"));
+    EXPECT_TRUE(shows(state, "版本 0.1"));
     tapImage("contextBack.png");
     script("wait 1\nidle 20");
     EXPECT_EQ(stack(dump(), "centre"), std::vector<std::string>{"TNMainViewController"});
