@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -18,9 +19,6 @@
 #include "AccountFixture.h"
 #include "BuildConfig.h"
 #include "base/Json.h"
-#include "base/Paths.h"
-#include "core/OnlineImageView/ImageCacheQueue.h"
-#include "host/OpenedAddresses.h"
 #include "kit/ShareOutbox.h"
 #include "model/ItemModel/UserAccount.h"
 
@@ -122,6 +120,14 @@ TEST_F(Tour, AReaderGoesThroughEveryScreen) {
     ASSERT_EQ(service->requestCount("homeportal.php"), 1u);
     EXPECT_EQ(service->lastRequestTo("homeportal.php")->field("pageid"), "1");
     EXPECT_FALSE(fs::exists(UserAccount::savePath()));
+    // Rows of the first page on screen, each with a title and its view count.
+    const auto titles = findNodes(state["view"], [](const base::Value& n) {
+      return n["owner"].asString() == "TNMainTableViewCell" && n["outlet"].asString() == "itemTitle";
+    });
+    ASSERT_GE(titles.size(), 2u);
+    for (const base::Value* title : titles) EXPECT_FALSE((*title)["text"].asString().empty());
+    const base::Value views = withOutlet(state, "browsettimes");
+    EXPECT_EQ(views["text"].asString().rfind("浏览 : ", 0), 0u);
   }
 
   {
