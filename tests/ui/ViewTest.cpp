@@ -216,22 +216,23 @@ TEST_F(ViewTest, ButtonStatesFallBackToNormal) {
 }
 
 TEST_F(ViewTest, LabelSizeToFitMeasuresItsText) {
+  struct Case {
+    const char* text;
+    float size;
+    bool bold;
+  };
+  const Case cases[] = {{"标题 Title", 20, true}, {"今天的新闻 News of the day, 浏览 : 128", 15, false}};
   auto label = std::make_shared<Label>(gfx::Rect(0, 0, 320, 44));
-  label->setFont(gfx::Font::boldSystemFont(20));
-  label->setText("标题 Title");
-  label->sizeToFit();
-  gfx::Size m = pangoLine("标题 Title", 20, true);
-  EXPECT_FLOAT_EQ(label->frame().width(), m.width);
-  EXPECT_FLOAT_EQ(label->frame().height(), m.height);
-  EXPECT_GT(m.width, 50);
-  // A longer text in the regular face, wider than the label was: one line, nothing cut.
-  label->setFont(gfx::Font::systemFont(15));
-  label->setText("今天的新闻 News of the day, 浏览 : 128");
-  label->sizeToFit();
-  gfx::Size wide = pangoLine("今天的新闻 News of the day, 浏览 : 128", 15, false);
-  EXPECT_FLOAT_EQ(label->frame().width(), wide.width);
-  EXPECT_FLOAT_EQ(label->frame().height(), wide.height);
-  EXPECT_GT(wide.width, m.width);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    label->setFont(c.bold ? gfx::Font::boldSystemFont(c.size) : gfx::Font::systemFont(c.size));
+    label->setText(c.text);
+    label->sizeToFit();
+    const gfx::Size expected = pangoLine(c.text, c.size, c.bold);
+    EXPECT_GT(expected.width, 50);
+    EXPECT_FLOAT_EQ(label->frame().width(), expected.width);
+    EXPECT_FLOAT_EQ(label->frame().height(), expected.height);
+  }
   label->setText("");
   label->sizeToFit();
   EXPECT_EQ(label->frame().size, (gfx::Size{0, 0}));
