@@ -16,7 +16,6 @@
 #include "controller/TNAboutViewController.h"
 #include "core/OnlineImageView/ImageCacheQueue.h"
 #include "core/OnlineImageView/OnlineImageView.h"
-#include "host/OpenedAddresses.h"
 #include "host/StateDump.h"
 #include "model/ItemModel/UserAccount.h"
 #include "ui/AlertView.h"
@@ -215,7 +214,6 @@ TEST_F(UserCentre, AboutPageIsPushedOnTheCentreOnceTheDrawerHasClosed) {
 
 TEST_F(UserCentre, CallRowHandsTelAndTheConfiguredNumberToTheHost) {
   start();
-  host::installOpenURLHandler(false);   // the harness forgets the one the host installed
   openLeftDrawer();
   EXPECT_TRUE(dump()["opened"].asArray().empty());
   tapImage("kefuphone.png");

@@ -11,6 +11,7 @@
 #include "base/UserDefaults.h"
 #include "common/TNResources.h"
 #include "host/Host.h"
+#include "host/OpenedAddresses.h"
 #include "host/Script.h"
 #include "host/StateDump.h"
 #include "kit/Analytics.h"
@@ -53,6 +54,7 @@ void AppHarness::prepare(host::Options::Screen screen) {
   base::UserDefaults::resetStandardForTesting();
   UserAccount::resetInstanceForTesting();
   ui::Application::shared().resetForTesting();
+  host::installOpenURLHandler(false);   // the reset forgets the handler the host installed
   TNResources::install();
   TNRequestManager::setBaseAddress(serviceAddress.empty() ? service->baseUrl() : serviceAddress);
 }

@@ -210,9 +210,10 @@ TEST_F(AsyncImageDownloaderTest, TwoViewsAskingForOneNewPictureCauseTwoDownloads
   EXPECT_EQ(service_.requestCount("/pictures/t/shared.jpg"), 2u);
 }
 
-// A reused row asks for A, then for B; A's download ends last and must not replace B.
+// A reused row asks for A, then for B; A's answer is held until B is shown, so A's download
+// really ends last, and it must not replace B.
 TEST_F(AsyncImageDownloaderTest, ReusedViewKeepsThePictureItAskedForLast) {
-  const std::string slow = servePicture("/pictures/t/slow.jpg", solidImage(10, 10, 0xffff0000), 400);
+  const std::string slow = servePicture("/pictures/t/slow.jpg", solidImage(10, 10, 0xffff0000), 0, true);
   const std::string fast = servePicture("/pictures/t/fast.jpg", solidImage(10, 10, 0xff0000ff));
   const auto row = view();
   auto gone = view();
@@ -222,7 +223,9 @@ TEST_F(AsyncImageDownloaderTest, ReusedViewKeepsThePictureItAskedForLast) {
   setOnlineImage(row, fast, placeholder_);
   std::weak_ptr<ui::ImageView> goneWeak = gone;
   gone.reset();   // a view that ends before its picture arrives is left alone
-  ASSERT_TRUE(runUntil([&] { return isBlueish(row->image()); }));
+  ASSERT_TRUE(runUntil([&] { return isBlueish(row->image()) && service_.requestCount("/pictures/t/slow.jpg") > 0; }));
+  EXPECT_EQ(cache_->getImageFromCacheByKey(slow), nullptr);   // A has not come yet
+  service_.releaseHeld();
   ASSERT_TRUE(runUntil([&] { return cache_->getImageFromCacheByKey(slow) != nullptr; }));
   ASSERT_TRUE(base::RunLoop::main().runUntilIdle());
 

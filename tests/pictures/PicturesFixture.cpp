@@ -104,11 +104,12 @@ void PicturesTest::TearDown() {
   service_.stop();
 }
 
-std::string PicturesTest::servePicture(const std::string& path, const gfx::ImagePtr& image, int delayMs) {
+std::string PicturesTest::servePicture(const std::string& path, const gfx::ImagePtr& image, int delayMs, bool held) {
   localservice::ScriptedAnswer answer;
   answer.contentType = "image/jpeg";
   answer.body = asText(jpegOf(image));
   answer.delayMs = delayMs;
+  answer.held = held;
   service_.setFixedAnswer(path, answer);
   return urlOf(path);
 }

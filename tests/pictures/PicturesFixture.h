@@ -46,8 +46,9 @@ protected:
   void SetUp() override;
   void TearDown() override;
 
-  // Serves a JPEG of `image` at `path` (absolute, e.g. "/pictures/t/a.jpg") after `delayMs`.
-  std::string servePicture(const std::string& path, const gfx::ImagePtr& image, int delayMs = 0);
+  // Serves a JPEG of `image` at `path` (absolute, e.g. "/pictures/t/a.jpg") after `delayMs`;
+  // a `held` answer waits until the service's releaseHeld().
+  std::string servePicture(const std::string& path, const gfx::ImagePtr& image, int delayMs = 0, bool held = false);
   std::string urlOf(const std::string& path) const { return service_.rootUrl() + path.substr(1); }
   bool runUntil(const std::function<bool()>& done);
 

@@ -1,9 +1,10 @@
 #pragma once
 
-// Compares two pictures pixel by pixel with a tolerance, for the snapshot tests. Font
-// rasterising and blending may differ by a level or two between library versions, so a
-// pixel counts as different only when a channel moves by more than `maxChannelDelta`, and a
-// picture passes while at most `maxDifferentFraction` of its pixels differ.
+// Compares two pictures pixel by pixel, for the snapshot tests. Drawing is deterministic with
+// the pinned fonts, so a picture passes only when every pixel matches: a channel may move by
+// `maxChannelDelta` levels (compositing may round one level differently on another CPU's
+// vector unit), and no pixel may move further. A changed, moved or missing glyph changes
+// pixels by far more than that, so it always fails.
 
 #include <cstdint>
 #include <string>
@@ -13,8 +14,7 @@
 namespace snapshots {
 
 struct Tolerance {
-  int maxChannelDelta = 8;
-  double maxDifferentFraction = 0.005;
+  int maxChannelDelta = 2;
 };
 
 struct ImageDiff {
@@ -24,16 +24,14 @@ struct ImageDiff {
   int worstDelta = 0;            // largest channel difference anywhere
   int worstX = -1, worstY = -1;  // where it is
 
-  bool passes(const Tolerance& t) const {
-    return sameSize && double(differentPixels) <= t.maxDifferentFraction * double(pixels);
-  }
+  bool passes() const { return sameSize && differentPixels == 0; }
   std::string describe() const;
 };
 
-ImageDiff compareImages(const gfx::Image& actual, const gfx::Image& expected, const Tolerance& tolerance);
+ImageDiff compareImages(const gfx::Image& actual, const gfx::Image& expected, const Tolerance& tolerance = {});
 
 // A picture of the differences: the expected picture washed out, with the pixels beyond the
 // tolerance in solid red. Null when the sizes differ.
-gfx::ImagePtr diffImage(const gfx::Image& actual, const gfx::Image& expected, const Tolerance& tolerance);
+gfx::ImagePtr diffImage(const gfx::Image& actual, const gfx::Image& expected, const Tolerance& tolerance = {});
 
 }  // namespace snapshots

@@ -7,7 +7,7 @@
 namespace snapshots {
 namespace {
 
-constexpr int kSide = 100;   // 10000 pixels: 0.5% is 50 of them
+constexpr int kSide = 100;
 
 gfx::ImagePtr picture(int width, int height, uint32_t colour) {
   return gfx::Image::fromPixels(width, height, 1, std::vector<uint32_t>(size_t(width) * size_t(height), colour));
@@ -20,7 +20,7 @@ gfx::ImagePtr changed(uint32_t base, int count, uint32_t colour) {
   return gfx::Image::fromPixels(kSide, kSide, 1, std::move(pixels));
 }
 
-TEST(ImageDiff, ToleratesSmallChangesAndCatchesLargerOnes) {
+TEST(ImageDiff, ToleratesRoundingOnlyAndNoPixelBeyondIt) {
   const uint32_t grey = 0xFF808080u;
   struct Case {
     const char* what;
@@ -31,18 +31,16 @@ TEST(ImageDiff, ToleratesSmallChangesAndCatchesLargerOnes) {
   };
   const Case cases[] = {
       {"identical", picture(kSide, kSide, grey), true, 0, 0},
-      {"every pixel 8 levels off in one channel", picture(kSide, kSide, 0xFF888080u), true, 0, 8},
-      {"0.5% of the pixels 9 levels off", changed(grey, 50, 0xFF808089u), true, 50, 9},
-      {"one pixel more", changed(grey, 51, 0xFF808089u), false, 51, 9},
-      {"one pixel of a wrong alpha", changed(grey, 1, 0x00808080u), true, 1, 255},
+      {"every pixel 2 levels off in one channel", picture(kSide, kSide, 0xFF828080u), true, 0, 2},
+      {"one pixel 3 levels off", changed(grey, 1, 0xFF808083u), false, 1, 3},
+      {"one pixel of a wrong alpha", changed(grey, 1, 0x00808080u), false, 1, 255},
       {"a block painted over", changed(grey, 2000, 0xFFFF0000u), false, 2000, 128},
   };
   const auto expected = picture(kSide, kSide, grey);
-  const Tolerance tolerance;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ImageDiff d = compareImages(*c.actual, *expected, tolerance);
-    EXPECT_EQ(d.passes(tolerance), c.passes) << d.describe();
+    ImageDiff d = compareImages(*c.actual, *expected);
+    EXPECT_EQ(d.passes(), c.passes) << d.describe();
     EXPECT_EQ(d.differentPixels, c.different);
     EXPECT_EQ(d.worstDelta, c.worst);
   }
@@ -63,7 +61,7 @@ TEST(ImageDiff, ReportsWhereTheWorstPixelIsAndRefusesOtherSizes) {
   EXPECT_NE(diff->pixelAt(0, 0), 0xFFFF0000u);
 
   auto wider = picture(kSide + 1, kSide, 0xFF000000u);
-  EXPECT_FALSE(compareImages(*wider, *black, Tolerance{}).passes(Tolerance{}));
+  EXPECT_FALSE(compareImages(*wider, *black).passes());
   EXPECT_FALSE(diffImage(*wider, *black, Tolerance{}));
 }
 

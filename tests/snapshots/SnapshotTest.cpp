@@ -52,7 +52,7 @@ const GalleryState kStates[] = {
     {"pager_page_two_with_toast", "drag 300 315 40 315 0.3 hold\nidle\ntapText Toast\nwait 0.5"},
 };
 
-class GallerySnapshot : public ::testing::TestWithParam<GalleryState> {
+class GalleryTest : public ::testing::Test {
 protected:
   void SetUp() override {
     char pattern[] = "/tmp/taluno-snap-XXXXXX";
@@ -85,6 +85,8 @@ protected:
   std::shared_ptr<ui::Window> window_;
 };
 
+class GallerySnapshot : public GalleryTest, public ::testing::WithParamInterface<GalleryState> {};
+
 TEST_P(GallerySnapshot, MatchesTheReference) {
   const GalleryState& state = GetParam();
   const fs::path actualPath = kOutputDir / fmt::format("{}.png", state.name);
@@ -113,18 +115,45 @@ TEST_P(GallerySnapshot, MatchesTheReference) {
 
   const Tolerance tolerance;
   ImageDiff diff = compareImages(*actual, *expected, tolerance);
-  if (!diff.passes(tolerance)) {
+  if (!diff.passes()) {
     if (auto picture = diffImage(*actual, *expected, tolerance)) {
       auto bytes = picture->encodePng();
       std::ofstream(diffPath, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                       std::streamsize(bytes.size()));
     }
   }
-  EXPECT_TRUE(diff.passes(tolerance))
+  EXPECT_TRUE(diff.passes())
       << state.name << ": " << diff.describe() << " (allowed: channel difference <= " << tolerance.maxChannelDelta
-      << " except on " << tolerance.maxDifferentFraction * 100 << "% of the pixels)\n  drawn: " << actualPath
+      << " on every pixel)\n  drawn: " << actualPath
       << "\n  reference: " << referencePath << "\n  differences: " << diffPath
       << "\n  if the change is intended, run with TALUNO_UPDATE_SNAPSHOTS=1 and look at the new references";
+}
+
+// The comparison must see the smallest change a reader would: the typed text of the keyboard
+// state with one glyph changed or a word left out never matches its reference.
+TEST_F(GalleryTest, OneChangedGlyphOrAMissingWordFailsTheReference) {
+  if (updating()) GTEST_SKIP() << "the references are being written";
+  std::string error;
+  const fs::path referencePath = kReferenceDir / "keyboard_with_text.png";
+  auto expected = gfx::Image::decodeFile(referencePath.string(), &error);
+  ASSERT_TRUE(expected) << referencePath << ": " << error;
+  const char* const typed[] = {"Hello 你好, talune", "Hello 你们, taluno", "Hello 你好, "};
+  for (const char* text : typed) {
+    SCOPED_TRACE(text);
+    const fs::path png = kOutputDir / "keyboard_with_changed_text.png";
+    GalleryState state{"keyboard_with_changed_text", nullptr};
+    const std::string script = fmt::format("tap 160 240\ntype \"{}\"\nidle", text);
+    state.script = script.c_str();
+    takeSnapshot(state, png);
+    if (HasFatalFailure()) return;
+    auto actual = gfx::Image::decodeFile(png.string(), &error);
+    ASSERT_TRUE(actual) << png << ": " << error;
+    ImageDiff diff = compareImages(*actual, *expected);
+    EXPECT_FALSE(diff.passes()) << diff.describe();
+    EXPECT_GT(diff.worstDelta, 64) << diff.describe();
+    TearDown();
+    SetUp();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, GallerySnapshot, ::testing::ValuesIn(kStates),

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <pango/pangocairo.h>
+
+#include <cmath>
 
 #include "UiTestSupport.h"
 #include "ui/Button.h"
@@ -16,6 +19,32 @@ using uitest::expectRect;
 namespace {
 
 class ViewTest : public uitest::UiTest {};
+
+// One line of `text` as Pango lays it out by itself, in whole points: the families named, the
+// size absolute at 72 dots an inch, metrics unhinted. Computed apart from the toolkit's own
+// measuring so that a fault there shows.
+gfx::Size pangoLine(const char* text, float size, bool bold) {
+  PangoFontMap* map = pango_cairo_font_map_new();
+  PangoContext* context = pango_font_map_create_context(map);
+  pango_cairo_context_set_resolution(context, 72);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  pango_cairo_context_set_font_options(context, options);
+  cairo_font_options_destroy(options);
+  PangoLayout* layout = pango_layout_new(context);
+  PangoFontDescription* desc = pango_font_description_from_string("Liberation Sans,WenQuanYi Micro Hei");
+  pango_font_description_set_absolute_size(desc, size * PANGO_SCALE);
+  pango_font_description_set_weight(desc, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_layout_set_font_description(layout, desc);
+  pango_layout_set_text(layout, text, -1);
+  PangoRectangle logical;
+  pango_layout_get_extents(layout, nullptr, &logical);
+  pango_font_description_free(desc);
+  g_object_unref(layout);
+  g_object_unref(context);
+  g_object_unref(map);
+  return {std::ceil(float(logical.width) / PANGO_SCALE), std::ceil(float(logical.height) / PANGO_SCALE)};
+}
 
 TEST_F(ViewTest, HitTestingTakesTheFrontmostInteractiveView) {
   auto root = std::make_shared<View>(gfx::Rect(0, 0, 320, 480));
@@ -187,14 +216,23 @@ TEST_F(ViewTest, ButtonStatesFallBackToNormal) {
 }
 
 TEST_F(ViewTest, LabelSizeToFitMeasuresItsText) {
+  struct Case {
+    const char* text;
+    float size;
+    bool bold;
+  };
+  const Case cases[] = {{"标题 Title", 20, true}, {"今天的新闻 News of the day, 浏览 : 128", 15, false}};
   auto label = std::make_shared<Label>(gfx::Rect(0, 0, 320, 44));
-  label->setFont(gfx::Font::boldSystemFont(20));
-  label->setText("标题 Title");
-  label->sizeToFit();
-  gfx::Size m = gfx::measureText("标题 Title", gfx::Font::boldSystemFont(20), {0, 0}, label->lineBreakMode(), 1);
-  EXPECT_FLOAT_EQ(label->frame().width(), m.width);
-  EXPECT_FLOAT_EQ(label->frame().height(), m.height);
-  EXPECT_GT(m.width, 50);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    label->setFont(c.bold ? gfx::Font::boldSystemFont(c.size) : gfx::Font::systemFont(c.size));
+    label->setText(c.text);
+    label->sizeToFit();
+    const gfx::Size expected = pangoLine(c.text, c.size, c.bold);
+    EXPECT_GT(expected.width, 50);
+    EXPECT_FLOAT_EQ(label->frame().width(), expected.width);
+    EXPECT_FLOAT_EQ(label->frame().height(), expected.height);
+  }
   label->setText("");
   label->sizeToFit();
   EXPECT_EQ(label->frame().size, (gfx::Size{0, 0}));

@@ -35,9 +35,8 @@ void expectMatches(const gfx::ImagePtr& actual, const std::string& name) {
   std::string error;
   auto expected = gfx::Image::decodeFile(reference.string(), &error);
   ASSERT_TRUE(expected) << "no reference " << reference << "; drawn: " << out;
-  const snapshots::Tolerance tolerance;
-  snapshots::ImageDiff diff = snapshots::compareImages(*actual, *expected, tolerance);
-  EXPECT_TRUE(diff.passes(tolerance)) << name << ": " << diff.describe() << "\n  drawn: " << out
+  snapshots::ImageDiff diff = snapshots::compareImages(*actual, *expected);
+  EXPECT_TRUE(diff.passes()) << name << ": " << diff.describe() << "\n  drawn: " << out
                                       << "\n  reference: " << reference;
 }
 

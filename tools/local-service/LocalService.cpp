@@ -52,6 +52,7 @@ struct LocalService::Impl {
   void serveBuiltIn(const ReceivedRequest& r, httplib::Response& res);
   void serveArticle(const ReceivedRequest& r, httplib::Response& res);
   void wait(int milliseconds);
+  void waitForRelease();
   std::string root() const { return "http://127.0.0.1:" + std::to_string(port.load()) + "/"; }
 
   httplib::Server server;
@@ -68,6 +69,7 @@ struct LocalService::Impl {
   std::mutex stopMutex;
   std::condition_variable stopSignal;
   bool stopping = false;
+  bool heldReleased = false;
 
   AccountBook accounts;
   CommentBoard comments;
@@ -104,6 +106,7 @@ void LocalService::Impl::handle(const httplib::Request& req, httplib::Response& 
 
 void LocalService::Impl::serveScripted(const ScriptedAnswer& answer, httplib::Response& res) {
   if (answer.delayMs > 0) wait(answer.delayMs);
+  if (answer.held) waitForRelease();
   res.status = answer.status;
   bool cut = answer.cutOffAfter && *answer.cutOffAfter < answer.body.size();
   // The server labels a plain body without a type as text/plain; a provider keeps the type empty.
@@ -128,6 +131,11 @@ void LocalService::Impl::serveScripted(const ScriptedAnswer& answer, httplib::Re
 void LocalService::Impl::wait(int milliseconds) {
   std::unique_lock lock(stopMutex);
   stopSignal.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return stopping; });
+}
+
+void LocalService::Impl::waitForRelease() {
+  std::unique_lock lock(stopMutex);
+  stopSignal.wait(lock, [this] { return stopping || heldReleased; });
 }
 
 void LocalService::Impl::serveArticle(const ReceivedRequest& r, httplib::Response& res) {
@@ -230,6 +238,14 @@ void LocalService::stop() {
   d.server.stop();
   d.connections.closeAll();   // kept-alive connections end now instead of at their time-out
   if (d.thread.joinable()) d.thread.join();
+}
+
+void LocalService::releaseHeld() {
+  {
+    std::lock_guard lock(impl_->stopMutex);
+    impl_->heldReleased = true;
+  }
+  impl_->stopSignal.notify_all();
 }
 
 void LocalService::setRoundTripMs(int milliseconds) { impl_->roundTripMs = std::max(milliseconds, 0); }

@@ -50,6 +50,8 @@ public:
   void setFixedAnswer(const std::string& path, ScriptedAnswer answer);
   void clearScript(const std::string& path);
   void clearScripts();
+  // Lets every held answer go, those waiting now and any that arrive later (a stop ends them too).
+  void releaseHeld();
 
   // What arrived, in order of arrival (recorded before any scripted delay).
   std::vector<ReceivedRequest> requests() const;

@@ -12,6 +12,7 @@ struct ScriptedAnswer {
   std::string contentType = "text/html";   // empty: an empty Content-Type header (none at all for an empty body)
   std::string body;
   int delayMs = 0;                         // real time before the answer starts
+  bool held = false;                       // waits (after the delay) until LocalService::releaseHeld()
   // Send only this many bytes of the body while declaring the full length, then close.
   std::optional<size_t> cutOffAfter;
 
