@@ -13,8 +13,7 @@ struct Value::Dict::Index {
   std::unordered_map<std::string, size_t, Hash, std::equal_to<>> map;
 };
 
-// Copies live on the heap whatever the source's storage.
-Value::Dict::Dict(const Dict& other) : entries_(other.entries_.begin(), other.entries_.end()) { rebuildIndex(); }
+Value::Dict::Dict(const Dict& other) : entries_(other.entries_) { rebuildIndex(); }
 
 Value::Dict& Value::Dict::operator=(const Dict& other) {
   if (this != &other) {
@@ -25,7 +24,6 @@ Value::Dict& Value::Dict::operator=(const Dict& other) {
 }
 
 Value::Dict::Dict() = default;
-Value::Dict::Dict(std::pmr::memory_resource* resource) : entries_(resource) {}
 Value::Dict::Dict(Dict&& other) noexcept = default;
 Value::Dict& Value::Dict::operator=(Dict&& other) noexcept = default;
 Value::Dict::~Dict() = default;
