@@ -268,6 +268,29 @@ TEST(Records, RecordsOutliveTheirListAndAnswer) {
   }
 }
 
+// The request core lets go of the answer once the records are made: records kept by the screen
+// must not keep the page's document (and its buffers) alive.
+TEST(Records, KeptRecordsDoNotKeepTheAnswerAlive) {
+  std::string error;
+  std::shared_ptr<const base::JsonDocument> document = base::JsonDocument::parse(
+      std::string_view(R"({"ad_data":[{"id":"9"}],"news_data":[{"id":"1","title":"标题"}],
+          "comment_data":[{"content":"评论"}],"income_data":[{"money":"1"}]})"), &error);
+  ASSERT_TRUE(document) << error;
+  std::weak_ptr<const base::JsonDocument> answer = document;
+  HomeItem home;
+  home.setHomeItemDictionary(document->root());
+  CommentListItem comments;
+  comments.setCommentListItemDictionary(document->root());
+  ProfitListItem profit;
+  profit.setProfitEntity(document->root());
+  std::shared_ptr<NewsItem> kept = home.newsArray()->at(0);
+  document.reset();
+  EXPECT_TRUE(answer.expired());
+  EXPECT_EQ(kept->title(), "标题");
+  EXPECT_EQ(comments.commentArray()->at(0)->content(), "评论");
+  EXPECT_EQ(profit.profitArray()->at(0)->money(), "1");
+}
+
 TEST(Records, RefillingFromAnotherAnswerKeepsTheEarlierTexts) {
   NewsItem item;
   item.setNewItem(json(R"({"id":"1","title":"first answer's title, long enough for the heap"})"));
