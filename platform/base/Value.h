@@ -111,7 +111,6 @@ public:
 
   void reserve(size_t n) { entries_.reserve(n); }
   void set(std::string key, Value v);   // replaces an existing key in place
-  void append(std::string_view key, Value&& v);   // the caller knows `key` is not present yet
   bool erase(std::string_view key);
   const Value* find(std::string_view key) const;
   bool contains(std::string_view key) const { return find(key) != nullptr; }

@@ -1,4 +1,3 @@
-#include <tuple>
 #include <unordered_map>
 
 #include "base/Value.h"
@@ -67,12 +66,6 @@ void Value::Dict::set(std::string key, Value v) {
   }
   if (index_) index_->map.emplace(key, entries_.size());
   entries_.emplace_back(std::move(key), std::move(v));
-  if (!index_ && entries_.size() >= kIndexThreshold) rebuildIndex();
-}
-
-void Value::Dict::append(std::string_view key, Value&& v) {
-  if (index_) index_->map.emplace(key, entries_.size());
-  entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple(std::move(v)));
   if (!index_ && entries_.size() >= kIndexThreshold) rebuildIndex();
 }
 
