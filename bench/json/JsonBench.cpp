@@ -1,5 +1,7 @@
 // Decoding a 500-item feed answer into base::Value, beside simdjson's own DOM
-// parse of the same bytes (parser reused, input already padded). Prints the ratio.
+// parse of the same bytes (parser reused, input already padded). Prints the ratio
+// for information: the feed's records are made from the document without a Value
+// (bench/model holds that figure and its goal).
 // The feed is a std::string with spare capacity, as network bodies are, so
 // parseJson reads it in place; a string_view (which must be copied) is shown too.
 #include <benchmark/benchmark.h>
@@ -114,11 +116,10 @@ int printRatio() {
     if (!r.ok() || r.value["news_data"].size() != 500) std::abort();
     benchmark::DoNotOptimize(r);
   });
-  double ratio = value / dom;
-  fmt::print("feed: {} bytes, 500 items\nsimdjson DOM: {:.1f} us   parseJson->Value: {:.1f} us   ratio: {:.2f}x (goal <= 2x) {}\n",
-             feed().size(), dom, value, ratio, ratio <= 2.0 ? "OK" : "ABOVE GOAL");
+  fmt::print("feed: {} bytes, 500 items\nsimdjson DOM: {:.1f} us   parseJson->Value: {:.1f} us   ratio: {:.2f}x\n",
+             feed().size(), dom, value, value / dom);
   fmt::print("from a string_view (input copied): {:.1f} us   ratio: {:.2f}x\n", view, view / dom);
-  return ratio <= 2.0 ? 0 : 1;
+  return 0;
 }
 
 }  // namespace

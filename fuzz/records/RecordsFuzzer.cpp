@@ -1,8 +1,9 @@
-// Feeds bytes as a service answer to the records: the home feed (from a Value and from a kept
-// document, which must agree), the earnings list and the comment list.
+// Feeds bytes as a service answer to the records: the home feed, the earnings list and the
+// comment list, each from a Value and from a kept document, which must agree.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "base/Json.h"
@@ -16,8 +17,8 @@ namespace {
 // The texts of a feed, in order, to compare the two ways of filling it.
 std::string feedTexts(const HomeItem& item) {
   std::string out;
-  auto add = [&](const ItemText& text) {
-    out += text ? std::string(text.view()) : std::string("(null)");
+  auto add = [&](const std::optional<std::string>& text) {
+    out += text ? *text : std::string("(null)");
     out += '\x1f';
   };
   if (item.dmArray()) {
@@ -46,12 +47,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HomeItem fromValue;
   fromValue.setHomeItemDictionary(json.value);
   HomeItem fromDocument;
-  fromDocument.setHomeItemDocument(document);
+  fromDocument.setHomeItemDictionary(document->root());
   if (feedTexts(fromValue) != feedTexts(fromDocument)) std::abort();
 
   ProfitListItem profit;
   profit.setProfitEntity(json.value);
+  ProfitListItem profitFromDocument;
+  profitFromDocument.setProfitEntity(document->root());
+  if (profit.allmoney() != profitFromDocument.allmoney() ||
+      profit.profitArray()->size() != profitFromDocument.profitArray()->size()) {
+    std::abort();
+  }
   CommentListItem comments;
   comments.setCommentListItemDictionary(json.value);
+  CommentListItem commentsFromDocument;
+  commentsFromDocument.setCommentListItemDictionary(document->root());
+  if (comments.commentArray().has_value() != commentsFromDocument.commentArray().has_value()) std::abort();
   return 0;
 }

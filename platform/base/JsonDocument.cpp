@@ -41,31 +41,27 @@ struct JsonDocument::Pool {
   }
 };
 
-std::shared_ptr<const JsonDocument> JsonDocument::parse(std::string_view text, bool padded, std::string* error) {
+std::shared_ptr<const JsonDocument> JsonDocument::parse(std::string_view text, size_t capacity, std::string* error) {
   Pool& pool = Pool::shared();
   std::unique_ptr<JsonDocument> doc = pool.take();
-  simdjson::error_code code = parseIntoDocument(doc->doc_, text, padded, &doc->root_);
+  simdjson::padded_string copy;
+  simdjson::error_code code = parseIntoDocument(doc->doc_, paddedInput(text, capacity, copy), &doc->root_);
   if (code != simdjson::SUCCESS) {
     if (error) *error = jsonErrorText(code);
     pool.give(doc.release());
     return nullptr;
   }
-  doc->textSize_ = text.size();
   return std::shared_ptr<const JsonDocument>(doc.release(),
                                              [](const JsonDocument* d) { Pool::shared().give(const_cast<JsonDocument*>(d)); });
 }
 
 std::shared_ptr<const JsonDocument> JsonDocument::parse(std::string_view text, std::string* error) {
-  return parse(text, false, error);
+  return parse(text, text.size(), error);
 }
 
 // A std::string's spare capacity is allocated memory, so the parser may read into it.
 std::shared_ptr<const JsonDocument> JsonDocument::parse(const std::string& text, std::string* error) {
-  return parse(text, text.capacity() - text.size() >= simdjson::SIMDJSON_PADDING, error);
-}
-
-Value JsonDocument::toValue() const {
-  return valueOfDocument(doc_, textSize_);
+  return parse(text, text.capacity(), error);
 }
 
 }  // namespace base

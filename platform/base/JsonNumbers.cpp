@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/Json.h"
+#include "base/JsonPadding.h"
 
 namespace base {
 
@@ -97,13 +98,13 @@ error_code walk(od::value value, std::vector<std::string_view>& asText) {
 
 }  // namespace
 
-error_code JsonNumbers::findNumbersKeptAsText(const char* padded, size_t size, std::vector<std::string_view>& asText) {
+error_code JsonNumbers::findNumbersKeptAsText(simdjson::padded_string_view text, std::vector<std::string_view>& asText) {
   asText.clear();
-  if (parser_.capacity() < size || parser_.max_depth() != kMaxJsonDepth) {
-    if (error_code code = parser_.allocate(size, kMaxJsonDepth)) return code;
+  if (parser_.capacity() < text.size() || parser_.max_depth() != kMaxJsonDepth) {
+    if (error_code code = parser_.allocate(text.size(), kMaxJsonDepth)) return code;
   }
   od::document doc;
-  if (error_code code = parser_.iterate(padded, size, size + simdjson::SIMDJSON_PADDING).get(doc)) return code;
+  if (error_code code = parser_.iterate(text).get(doc)) return code;
   bool scalar;
   if (error_code code = doc.is_scalar().get(scalar)) return code;
   if (!scalar) {
@@ -121,7 +122,7 @@ error_code JsonNumbers::findNumbersKeptAsText(const char* padded, size_t size, s
 
 std::string JsonNumbers::quoted(std::string_view text, const std::vector<std::string_view>& asText) {
   std::string out;
-  out.reserve(text.size() + 2 * asText.size() + simdjson::SIMDJSON_PADDING);
+  out.reserve(text.size() + 2 * asText.size() + kJsonPadding);
   const char* at = text.data();
   for (std::string_view token : asText) {
     out.append(at, token.data());

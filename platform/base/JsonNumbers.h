@@ -17,10 +17,10 @@ namespace base {
 
 class JsonNumbers {
 public:
-  // `padded` may be read SIMDJSON_PADDING bytes past `size`. Fills `asText` with the raw
-  // tokens, in order, of the numbers to keep as text; an error for malformed text.
-  simdjson::error_code findNumbersKeptAsText(const char* padded, size_t size, std::vector<std::string_view>& asText);
-  // `text` with each of `asText` (views into it, in order) in quotes; spare capacity for padding.
+  // Fills `asText` with the raw tokens, in order, of the numbers to keep as text; an error for
+  // malformed text.
+  simdjson::error_code findNumbersKeptAsText(simdjson::padded_string_view text, std::vector<std::string_view>& asText);
+  // `text` with each of `asText` (views into it, in order) in quotes; room for the padding.
   static std::string quoted(std::string_view text, const std::vector<std::string_view>& asText);
   void shrink(size_t keep);
 

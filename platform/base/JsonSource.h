@@ -39,14 +39,6 @@ inline Scalar scalarOf(const Element& e) {
   return s;
 }
 
-// Whether the texts (keys included) of a source lie in a padded buffer, where 16 bytes can be
-// read from the start of any of them: true of a document (simdjson's string buffer keeps
-// SIMDJSON_PADDING bytes past the longest possible content), not of a Value.
-template <class Source>
-inline constexpr bool kPaddedTexts = false;
-template <>
-inline constexpr bool kPaddedTexts<Element> = true;
-
 inline bool isObject(const Value& v) { return v.isDict(); }
 inline bool isObject(const Element& e) { return e.type() == simdjson::dom::element_type::OBJECT; }
 inline bool isArray(const Value& v) { return v.isArray(); }

@@ -1,12 +1,11 @@
 #include "base/Value.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <variant>
 
 #include "base/Json.h"
-#include "base/ValueNodes.h"
 
 namespace base {
 
@@ -25,49 +24,15 @@ Value::Value(unsigned long long i) noexcept {
     real_ = static_cast<double>(i);
   }
 }
-Value::Value(std::string s) : type_(Type::String), node_(new StringNode(std::move(s))) {}
+struct Value::Node {
+  std::variant<std::string, Array, Dict> held;
+};
+
+Value::Value(std::string s) : type_(Type::String), int_(0), node_(std::make_shared<Node>(Node{std::move(s)})) {}
 Value::Value(const char* s) : Value(std::string(s ? s : "")) {}
 Value::Value(std::string_view s) : Value(std::string(s)) {}
-Value::Value(Array a) : type_(Type::Array), node_(new ArrayNode(std::move(a))) {}
-Value::Value(Dict d) : type_(Type::Dict), node_(new DictNode(std::move(d))) {}
-
-Value& Value::operator=(const Value& other) noexcept {
-  if (this != &other) {
-    Value copy(other);
-    *this = std::move(copy);
-  }
-  return *this;
-}
-
-void Value::retain() const noexcept {
-  if (node_->arena) {
-    node_->arena->refs.fetch_add(1, std::memory_order_relaxed);
-  } else {
-    node_->refs.fetch_add(1, std::memory_order_relaxed);
-  }
-}
-
-void Value::releaseNode() noexcept {
-  if (ValueArenaBuilder::Arena* arena = node_->arena) {
-    if (arena->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete arena;
-  } else if (node_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-    destroyNode(node_);
-  }
-  type_ = Type::Null;
-}
-
-void Value::destroyNode(Node* node) noexcept {
-  bool inArena = node->arena != nullptr;
-  switch (node->kind) {
-    case Type::String:
-      // Texts of a document go with their arena; only heap strings get here.
-      if (!node->lazyString) destroy(static_cast<StringNode*>(node), inArena);
-      break;
-    case Type::Array: destroy(static_cast<ArrayNode*>(node), inArena); break;
-    case Type::Dict: destroy(static_cast<DictNode*>(node), inArena); break;
-    default: break;
-  }
-}
+Value::Value(Array a) : type_(Type::Array), int_(0), node_(std::make_shared<Node>(Node{std::move(a)})) {}
+Value::Value(Dict d) : type_(Type::Dict), int_(0), node_(std::make_shared<Node>(Node{std::move(d)})) {}
 
 const Value& Value::null() {
   static const Value kNull;
@@ -112,7 +77,7 @@ bool Value::asBool(bool fallback) const {
       if (c == 'Y' || c == 'y' || c == 'T' || c == 't') return true;
       if (c == 'N' || c == 'n' || c == 'F' || c == 'f') return false;
       double d = 0;
-      return leadingNumber(cString(), &d) ? d != 0 : fallback;
+      return leadingNumber(asString().c_str(), &d) ? d != 0 : fallback;
     }
     default: return fallback;
   }
@@ -125,7 +90,7 @@ int64_t Value::asInt(int64_t fallback) const {
     case Type::Real: return clampToInt(real_);
     case Type::String: {
       int64_t v = 0;
-      return leadingInteger(cString(), &v) ? v : fallback;
+      return leadingInteger(asString().c_str(), &v) ? v : fallback;
     }
     default: return fallback;
   }
@@ -138,50 +103,20 @@ double Value::asDouble(double fallback) const {
     case Type::Real: return real_;
     case Type::String: {
       double d = 0;
-      return leadingNumber(cString(), &d) ? d : fallback;
+      return leadingNumber(asString().c_str(), &d) ? d : fallback;
     }
     default: return fallback;
   }
 }
 
-const std::string& Value::ArenaStringNode::materialize() const {
-  Made* m = made.load(std::memory_order_acquire);
-  if (m) return m->str;
-  auto* fresh = new Made{std::string(view())};
-  // Another thread may have won the race; keep the first one published.
-  if (!made.compare_exchange_strong(m, fresh, std::memory_order_acq_rel, std::memory_order_acquire)) {
-    delete fresh;
-    return m->str;
-  }
-  auto& list = arena->made;
-  fresh->next = list.load(std::memory_order_relaxed);
-  while (!list.compare_exchange_weak(fresh->next, fresh, std::memory_order_release, std::memory_order_relaxed)) {
-  }
-  return fresh->str;
-}
-
-// Texts of a document are NUL-terminated in place; others are std::strings.
-const char* Value::cString() const {
-  if (node_->lazyString) return static_cast<const ArenaStringNode*>(node_)->data();
-  return static_cast<const StringNode*>(node_)->str.c_str();
-}
-
 const std::string& Value::asString() const {
-  if (type_ != Type::String) return kEmptyString;
-  if (node_->lazyString) return static_cast<const ArenaStringNode*>(node_)->materialize();
-  return static_cast<const StringNode*>(node_)->str;
-}
-
-std::string_view Value::asStringView() const {
-  if (type_ != Type::String) return {};
-  if (node_->lazyString) return static_cast<const ArenaStringNode*>(node_)->view();
-  return static_cast<const StringNode*>(node_)->str;
+  return type_ == Type::String ? std::get<std::string>(node_->held) : kEmptyString;
 }
 const Value::Array& Value::asArray() const {
-  return type_ == Type::Array ? static_cast<const ArrayNode*>(node_)->arr : kEmptyArray;
+  return type_ == Type::Array ? std::get<Array>(node_->held) : kEmptyArray;
 }
 const Value::Dict& Value::asDict() const {
-  return type_ == Type::Dict ? static_cast<const DictNode*>(node_)->dict : Dict::empty_dict();
+  return type_ == Type::Dict ? std::get<Dict>(node_->held) : Dict::empty_dict();
 }
 
 const Value* Value::find(std::string_view key) const {

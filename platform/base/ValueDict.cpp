@@ -1,4 +1,3 @@
-#include <tuple>
 #include <unordered_map>
 
 #include "base/Value.h"
@@ -13,8 +12,7 @@ struct Value::Dict::Index {
   std::unordered_map<std::string, size_t, Hash, std::equal_to<>> map;
 };
 
-// Copies live on the heap whatever the source's storage.
-Value::Dict::Dict(const Dict& other) : entries_(other.entries_.begin(), other.entries_.end()) { rebuildIndex(); }
+Value::Dict::Dict(const Dict& other) : entries_(other.entries_) { rebuildIndex(); }
 
 Value::Dict& Value::Dict::operator=(const Dict& other) {
   if (this != &other) {
@@ -25,7 +23,6 @@ Value::Dict& Value::Dict::operator=(const Dict& other) {
 }
 
 Value::Dict::Dict() = default;
-Value::Dict::Dict(std::pmr::memory_resource* resource) : entries_(resource) {}
 Value::Dict::Dict(Dict&& other) noexcept = default;
 Value::Dict& Value::Dict::operator=(Dict&& other) noexcept = default;
 Value::Dict::~Dict() = default;
@@ -69,12 +66,6 @@ void Value::Dict::set(std::string key, Value v) {
   }
   if (index_) index_->map.emplace(key, entries_.size());
   entries_.emplace_back(std::move(key), std::move(v));
-  if (!index_ && entries_.size() >= kIndexThreshold) rebuildIndex();
-}
-
-void Value::Dict::append(std::string_view key, Value&& v) {
-  if (index_) index_->map.emplace(key, entries_.size());
-  entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple(std::move(v)));
   if (!index_ && entries_.size() >= kIndexThreshold) rebuildIndex();
 }
 

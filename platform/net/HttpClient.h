@@ -21,7 +21,6 @@ public:
 
   static constexpr double kDefaultTimeout = HttpRequest::kDefaultTimeout;
   static constexpr size_t kDefaultMaxBodyBytes = HttpRequest::kDefaultMaxBodyBytes;
-  static constexpr size_t kBodySpareBytes = HttpRequest::kBodySpareBytes;
 
   // Whole-exchange time limit in seconds (name lookup, connect, transfer); values <= 0 restore
   // the default.

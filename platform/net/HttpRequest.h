@@ -10,8 +10,6 @@ namespace net {
 struct HttpRequest {
   static constexpr double kDefaultTimeout = 60.0;
   static constexpr size_t kDefaultMaxBodyBytes = 32u * 1024 * 1024;
-  // A received body always has at least this much unused capacity after its bytes.
-  static constexpr size_t kBodySpareBytes = 64;
   static constexpr const char* kUserAgent = "taluno/0.1";   // sent with every request
 
   std::string url;                       // http, https or (GET only) file

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <exception>
 
+#include "base/JsonPadding.h"
 #include "base/Log.h"
 #include "net/HttpFailure.h"
 #include "net/HttpUrl.h"
@@ -120,15 +121,15 @@ size_t Transfer::takeBody(const char* data, size_t bytes) {
         tooLarge_ = true;
         return 0;
       }
-      body_.reserve(static_cast<size_t>(declared) + HttpRequest::kBodySpareBytes);
+      body_.reserve(static_cast<size_t>(declared) + base::kJsonPadding);
     }
   }
   if (bytes > cap - body_.size()) {
     tooLarge_ = true;
     return 0;   // abandons the transfer (CURLE_WRITE_ERROR)
   }
-  // Spare capacity past the body lets a JSON reader that reads ahead use the bytes in place.
-  size_t need = body_.size() + bytes + HttpRequest::kBodySpareBytes;
+  // Room past the body lets the JSON reader read it in place (base/JsonPadding.h).
+  size_t need = body_.size() + bytes + base::kJsonPadding;
   if (need > body_.capacity()) body_.reserve(std::max(need, 2 * body_.capacity()));
   body_.append(data, bytes);
   return bytes;
@@ -181,7 +182,7 @@ HttpResponse Transfer::finish(CURLcode code) {
     response.contentTypeHeader = type ? type : "";
     response.contentType = lowerMimeType(response.contentTypeHeader);
   }
-  if (body_.capacity() - body_.size() < HttpRequest::kBodySpareBytes) body_.reserve(body_.size() + HttpRequest::kBodySpareBytes);
+  base::reserveJsonPadding(body_);
   response.body = std::move(body_);
   return response;
 }

@@ -30,7 +30,7 @@ void fillHome(HomeItem& item, std::string_view text, Source source) {
   std::string error;
   std::shared_ptr<const base::JsonDocument> document = base::JsonDocument::parse(text, &error);
   ASSERT_TRUE(document) << error << " in " << text;
-  item.setHomeItemDocument(document);
+  item.setHomeItemDictionary(document->root());
 }
 
 }  // namespace
@@ -244,36 +244,51 @@ TEST(Records, ANonObjectAnswerFillsNothing) {
   EXPECT_TRUE(profit.profitArray()->empty());
 }
 
-// Feed records share their texts with the parsed answer; whatever is taken out of them must stay
-// valid after the record, the list and the answer are gone (the address sanitizer checks reads).
-TEST(Records, FeedTextsOutliveTheirRecordsAndAnswer) {
+// Records copy their texts: what is taken out of them stays valid after the record, the list and
+// the answer are gone, and a document released while a record lives is reused by the next parse
+// without changing the record (the address sanitizer checks the reads).
+TEST(Records, RecordsOutliveTheirListAndAnswer) {
   for (Source source : kSources) {
     SCOPED_TRACE(name(source));
     std::shared_ptr<NewsItem> kept;
-    NewsItem::Text title, number;
-    DmItem::Text img;
+    std::shared_ptr<DmItem> ad;
     {
       HomeItem home;
       fillHome(home, R"({"ad_data":[{"img":"http://p/long-enough-to-leave-the-inline-buffer.jpg"}],
           "news_data":[{"id":"1","title":"第一条新闻的标题足够长"},{"id":2,"title":"二"}]})", source);
-      kept = home.newsArray()->at(1);
-      title = home.newsArray()->at(0)->title();
-      number = kept->news_id();
-      img = home.dmArray()->at(0)->img();
+      kept = home.newsArray()->at(0);
+      ad = home.dmArray()->at(0);
     }
-    EXPECT_EQ(title, "第一条新闻的标题足够长");
-    EXPECT_EQ(*title, "第一条新闻的标题足够长");
-    EXPECT_EQ(title->size(), std::string("第一条新闻的标题足够长").size());
-    EXPECT_EQ(number, "2");
-    EXPECT_EQ(img.value_or(""), "http://p/long-enough-to-leave-the-inline-buffer.jpg");
-    EXPECT_EQ(kept->title(), "二");
-    EXPECT_EQ(std::optional<std::string>(kept->img()), std::nullopt);
-    EXPECT_EQ(kept->img().value_or("none"), "none");
-
-    NewsItem copy = *kept;
-    kept.reset();
-    EXPECT_EQ(copy.title(), "二") << "a copied record keeps the answer too";
+    HomeItem later;
+    fillHome(later, R"({"news_data":[{"id":"3","title":"后来的答案会用回收的文档"}]})", source);
+    EXPECT_EQ(kept->title(), "第一条新闻的标题足够长");
+    EXPECT_EQ(kept->news_id(), "1");
+    EXPECT_EQ(ad->img(), "http://p/long-enough-to-leave-the-inline-buffer.jpg");
+    EXPECT_EQ(later.newsArray()->at(0)->title(), "后来的答案会用回收的文档");
   }
+}
+
+// The request core lets go of the answer once the records are made: records kept by the screen
+// must not keep the page's document (and its buffers) alive.
+TEST(Records, KeptRecordsDoNotKeepTheAnswerAlive) {
+  std::string error;
+  std::shared_ptr<const base::JsonDocument> document = base::JsonDocument::parse(
+      std::string_view(R"({"ad_data":[{"id":"9"}],"news_data":[{"id":"1","title":"标题"}],
+          "comment_data":[{"content":"评论"}],"income_data":[{"money":"1"}]})"), &error);
+  ASSERT_TRUE(document) << error;
+  std::weak_ptr<const base::JsonDocument> answer = document;
+  HomeItem home;
+  home.setHomeItemDictionary(document->root());
+  CommentListItem comments;
+  comments.setCommentListItemDictionary(document->root());
+  ProfitListItem profit;
+  profit.setProfitEntity(document->root());
+  std::shared_ptr<NewsItem> kept = home.newsArray()->at(0);
+  document.reset();
+  EXPECT_TRUE(answer.expired());
+  EXPECT_EQ(kept->title(), "标题");
+  EXPECT_EQ(comments.commentArray()->at(0)->content(), "评论");
+  EXPECT_EQ(profit.profitArray()->at(0)->money(), "1");
 }
 
 TEST(Records, RefillingFromAnotherAnswerKeepsTheEarlierTexts) {

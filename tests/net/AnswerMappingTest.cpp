@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "RawServer.h"
+#include "base/JsonPadding.h"
 #include "net/HttpClient.h"
 
 using net::HttpClient;
@@ -104,7 +105,7 @@ TEST(AnswerMapping, ReadsEveryWayOfFramingABody) {
     EXPECT_EQ(response.status, c.status);
     EXPECT_EQ(response.contentType, c.type);
     EXPECT_EQ(response.body, c.body);
-    EXPECT_GE(response.body.capacity() - response.body.size(), HttpClient::kBodySpareBytes);
+    EXPECT_GE(response.body.capacity() - response.body.size(), base::kJsonPadding);
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0].substr(0, 34), "GET /pictures/a.jpg?w=1 HTTP/1.1\r\n");
   }

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "ServiceFixture.h"
+#include "base/JsonPadding.h"
 
 using localservice::ScriptedAnswer;
 using net::HttpClient;
@@ -89,7 +90,7 @@ TEST_F(HttpClientTest, BodiesKeepSpareCapacityForReadersThatReadAhead) {
     auto response = post("homeportal.php", {});
     ASSERT_TRUE(response.transportOk()) << response.errorDescription;
     EXPECT_EQ(response.body, body);
-    EXPECT_GE(response.body.capacity() - response.body.size(), HttpClient::kBodySpareBytes);
+    EXPECT_GE(response.body.capacity() - response.body.size(), base::kJsonPadding);
   }
 }
 

@@ -2,9 +2,16 @@
 
 #include "model/ItemModel/JsonText.h"
 
-void CommentItem::setCommentItem(const base::Value& dict) {
-  JsonText::fill(dict, "content", content_);
-  JsonText::fill(dict, "img", img_);
-  JsonText::fill(dict, "time", time_);
-  JsonText::fill(dict, "username", username_);
+template <class Source>
+void CommentItem::fill(const Source& dict) {
+  static constexpr JsonText::Field<CommentItem> kFields[] = {
+      {"content", &CommentItem::content_},
+      {"img", &CommentItem::img_},
+      {"time", &CommentItem::time_},
+      {"username", &CommentItem::username_},
+  };
+  JsonText::fill(*this, kFields, dict);
 }
+
+void CommentItem::setCommentItem(const base::Value& dict) { fill(dict); }
+void CommentItem::setCommentItem(const simdjson::dom::element& dict) { fill(dict); }

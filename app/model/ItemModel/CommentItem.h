@@ -5,12 +5,18 @@
 
 #include "base/Value.h"
 
+namespace simdjson::dom {
+class element;
+}
+
 class CommentItem {
 public:
   using Text = std::optional<std::string>;
 
-  // Copies "content", "img", "time" and "username" when present.
+  // Copies "content", "img", "time" and "username" when present (model/ItemModel/JsonText.h),
+  // from a Value or a kept document's element; other fields keep what they held.
   void setCommentItem(const base::Value& dict);
+  void setCommentItem(const simdjson::dom::element& dict);
 
   const Text& content() const { return content_; }
   void setContent(Text value) { content_ = std::move(value); }
@@ -22,6 +28,9 @@ public:
   void setUsername(Text value) { username_ = std::move(value); }
 
 private:
+  template <class Source>
+  void fill(const Source& dict);
+
   Text content_;
   Text img_;
   Text time_;

@@ -1,24 +1,17 @@
 #include "model/ItemModel/DmItem.h"
 
-#include "base/JsonSource.h"
-#include "model/ItemModel/TextFieldFill.h"
+#include "model/ItemModel/JsonText.h"
 
-std::span<const TextField<DmItem>> DmItem::textFields() {
-  static constexpr TextField<DmItem> kFields[] = {
+template <class Source>
+void DmItem::fill(const Source& dict) {
+  static constexpr JsonText::Field<DmItem> kFields[] = {
       {"id", &DmItem::dm_id_},
       {"title", &DmItem::title_},
       {"img", &DmItem::img_},
       {"newsid", &DmItem::newsid_},
   };
-  return kFields;
+  JsonText::fill(*this, kFields, dict);
 }
 
-void DmItem::setDmItem(const base::Value& dict) { refillTextFields(*this, textFields(), source_, dict); }
-
-void DmItem::fillUnowned(const base::Value& dict, const TextOwner& owner) {
-  fillTextFields(*this, textFields(), dict, owner);
-}
-
-void DmItem::fillUnowned(const simdjson::dom::element& dict, const TextOwner& owner) {
-  fillTextFields(*this, textFields(), dict, owner);
-}
+void DmItem::setDmItem(const base::Value& dict) { fill(dict); }
+void DmItem::setDmItem(const simdjson::dom::element& dict) { fill(dict); }

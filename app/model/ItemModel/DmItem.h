@@ -1,10 +1,9 @@
 #pragma once
 // One advertised item of the home feed answer ("ad_data" element).
-#include <span>
+#include <optional>
+#include <string>
 
 #include "base/Value.h"
-#include "model/ItemModel/ItemText.h"
-#include "model/ItemModel/TextFields.h"
 
 namespace simdjson::dom {
 class element;
@@ -12,15 +11,12 @@ class element;
 
 class DmItem {
 public:
-  using Text = ItemText;
+  using Text = std::optional<std::string>;
 
-  // Copies "id", "title", "img" and "newsid" when present. The record keeps `dict`'s
-  // answer alive; its texts are shared with it.
+  // Copies "id", "title", "img" and "newsid" when present (model/ItemModel/JsonText.h),
+  // from a Value or a kept document's element; other fields keep what they held.
   void setDmItem(const base::Value& dict);
-  // The same, for a holder that keeps `dict`'s answer alive for as long as the record lives
-  // (`owner`, which copies of the texts count on); from a Value or a kept document's element.
-  void fillUnowned(const base::Value& dict, const TextOwner& owner);
-  void fillUnowned(const simdjson::dom::element& dict, const TextOwner& owner);
+  void setDmItem(const simdjson::dom::element& dict);
 
   const Text& dm_id() const { return dm_id_; }
   void setDm_id(Text value) { dm_id_ = std::move(value); }
@@ -32,9 +28,9 @@ public:
   void setNewsid(Text value) { newsid_ = std::move(value); }
 
 private:
-  static std::span<const TextField<DmItem>> textFields();
+  template <class Source>
+  void fill(const Source& dict);
 
-  TextOwner::Ref source_;   // the answer the fields were last filled from
   Text dm_id_;
   Text title_;
   Text img_;

@@ -10,21 +10,16 @@
 #include "model/ItemModel/DmItem.h"
 #include "model/ItemModel/NewsItem.h"
 
-namespace base {
-class JsonDocument;
-}
-
 class HomeItem : public BaseItem {
 public:
   using DmList = std::optional<std::vector<std::shared_ptr<DmItem>>>;
   using NewsList = std::optional<std::vector<std::shared_ptr<NewsItem>>>;
 
   // "ad_data" -> dmArray, "news_data" -> newsArray; a present key always gives a list, empty
-  // unless its value is an array.
+  // unless its value is an array. From a Value or a kept document's root (as the request core
+  // reads the answer); the records copy their texts.
   void setHomeItemDictionary(const base::Value& dict);
-  // The same from a kept document's root (the answer as the request core reads it); the
-  // records' texts point into the document, which the lists keep alive.
-  void setHomeItemDocument(const std::shared_ptr<const base::JsonDocument>& answer);
+  void setHomeItemDictionary(const simdjson::dom::element& dict);
 
   const DmList& dmArray() const { return dmArray_; }
   void setDmArray(DmList value) { dmArray_ = std::move(value); }
@@ -32,8 +27,8 @@ public:
   void setNewsArray(NewsList value) { newsArray_ = std::move(value); }
 
 private:
-  template <class Source, class Keep>
-  void fillLists(const Source& dict, const Keep& keep);
+  template <class Source>
+  void fill(const Source& dict);
 
   DmList dmArray_;
   NewsList newsArray_;

@@ -2,16 +2,13 @@
 
 namespace JsonText {
 
-std::optional<std::string> textOf(const base::Value& value) {
-  switch (value.type()) {
-    case base::Value::Type::String:
-      return std::string(value.asStringView());  // one copy, straight from the parsed text
+std::optional<std::string> textOf(const base::json::Scalar& scalar) {
+  switch (scalar.type) {
+    case base::Value::Type::String: return std::string(scalar.text);
     case base::Value::Type::Bool:
     case base::Value::Type::Int:
-    case base::Value::Type::Real:
-      return value.description();
-    default:
-      return std::nullopt;
+    case base::Value::Type::Real: return base::json::numberText(scalar);
+    default: return std::nullopt;
   }
 }
 

@@ -1,10 +1,10 @@
 #include "model/ItemModel/NewsItem.h"
 
-#include "base/JsonSource.h"
-#include "model/ItemModel/TextFieldFill.h"
+#include "model/ItemModel/JsonText.h"
 
-std::span<const TextField<NewsItem>> NewsItem::textFields() {
-  static constexpr TextField<NewsItem> kFields[] = {
+template <class Source>
+void NewsItem::fill(const Source& dict) {
+  static constexpr JsonText::Field<NewsItem> kFields[] = {
       {"id", &NewsItem::news_id_},
       {"style", &NewsItem::style_},
       {"time", &NewsItem::time_},
@@ -13,15 +13,8 @@ std::span<const TextField<NewsItem>> NewsItem::textFields() {
       {"browsetimes", &NewsItem::browsetimes_},
       {"type", &NewsItem::type_},
   };
-  return kFields;
+  JsonText::fill(*this, kFields, dict);
 }
 
-void NewsItem::setNewItem(const base::Value& dict) { refillTextFields(*this, textFields(), source_, dict); }
-
-void NewsItem::fillUnowned(const base::Value& dict, const TextOwner& owner) {
-  fillTextFields(*this, textFields(), dict, owner);
-}
-
-void NewsItem::fillUnowned(const simdjson::dom::element& dict, const TextOwner& owner) {
-  fillTextFields(*this, textFields(), dict, owner);
-}
+void NewsItem::setNewItem(const base::Value& dict) { fill(dict); }
+void NewsItem::setNewItem(const simdjson::dom::element& dict) { fill(dict); }

@@ -1,10 +1,9 @@
 #pragma once
 // One news item of the home feed answer ("news_data" element).
-#include <span>
+#include <optional>
+#include <string>
 
 #include "base/Value.h"
-#include "model/ItemModel/ItemText.h"
-#include "model/ItemModel/TextFields.h"
 
 namespace simdjson::dom {
 class element;
@@ -12,15 +11,13 @@ class element;
 
 class NewsItem {
 public:
-  using Text = ItemText;
+  using Text = std::optional<std::string>;
 
-  // Copies "id", "style", "time", "title", "img", "browsetimes" and "type" when present. The record keeps `dict`'s
-  // answer alive; its texts are shared with it.
+  // Copies "id", "style", "time", "title", "img", "browsetimes" and "type" when present
+  // (model/ItemModel/JsonText.h), from a Value or a kept document's element; other fields keep
+  // what they held.
   void setNewItem(const base::Value& dict);
-  // The same, for a holder that keeps `dict`'s answer alive for as long as the record lives
-  // (`owner`, which copies of the texts count on); from a Value or a kept document's element.
-  void fillUnowned(const base::Value& dict, const TextOwner& owner);
-  void fillUnowned(const simdjson::dom::element& dict, const TextOwner& owner);
+  void setNewItem(const simdjson::dom::element& dict);
 
   const Text& news_id() const { return news_id_; }
   void setNews_id(Text value) { news_id_ = std::move(value); }
@@ -38,9 +35,9 @@ public:
   void setType(Text value) { type_ = std::move(value); }
 
 private:
-  static std::span<const TextField<NewsItem>> textFields();
+  template <class Source>
+  void fill(const Source& dict);
 
-  TextOwner::Ref source_;   // the answer the fields were last filled from
   Text news_id_;
   Text style_;
   Text time_;

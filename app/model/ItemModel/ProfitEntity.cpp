@@ -2,9 +2,16 @@
 
 #include "model/ItemModel/JsonText.h"
 
-void ProfitEntity::setProfitItem(const base::Value& dict) {
-  JsonText::fill(dict, "time", time_);
-  JsonText::fill(dict, "money", money_);
-  JsonText::fill(dict, "status", status_);
-  JsonText::fill(dict, "title", title_);
+template <class Source>
+void ProfitEntity::fill(const Source& dict) {
+  static constexpr JsonText::Field<ProfitEntity> kFields[] = {
+      {"time", &ProfitEntity::time_},
+      {"money", &ProfitEntity::money_},
+      {"status", &ProfitEntity::status_},
+      {"title", &ProfitEntity::title_},
+  };
+  JsonText::fill(*this, kFields, dict);
 }
+
+void ProfitEntity::setProfitItem(const base::Value& dict) { fill(dict); }
+void ProfitEntity::setProfitItem(const simdjson::dom::element& dict) { fill(dict); }

@@ -6,12 +6,18 @@
 
 #include "base/Value.h"
 
+namespace simdjson::dom {
+class element;
+}
+
 class ProfitEntity {
 public:
   using Text = std::optional<std::string>;
 
-  // Copies "time", "money", "status" and "title" when present.
+  // Copies "time", "money", "status" and "title" when present (model/ItemModel/JsonText.h),
+  // from a Value or a kept document's element; other fields keep what they held.
   void setProfitItem(const base::Value& dict);
+  void setProfitItem(const simdjson::dom::element& dict);
 
   const Text& time() const { return time_; }
   void setTime(Text value) { time_ = std::move(value); }
@@ -23,6 +29,9 @@ public:
   void setTitle(Text value) { title_ = std::move(value); }
 
 private:
+  template <class Source>
+  void fill(const Source& dict);
+
   Text time_;
   Text money_;
   Text status_;

@@ -3,9 +3,21 @@
 #include "model/ItemModel/ItemList.h"
 #include "model/ItemModel/JsonText.h"
 
-void ProfitListItem::setProfitEntity(const base::Value& dict) {
-  JsonText::fill(dict, "allmoney", allmoney_);
-  JsonText::fill(dict, "paidmoney", paidmoney_);
-  JsonText::fill(dict, "nopaymoney", nopaymoney_);
-  profitArray_ = ItemList::build(dict["income_data"], &ProfitEntity::setProfitItem);
+template <class Source>
+void ProfitListItem::fill(const Source& dict) {
+  static constexpr JsonText::Field<ProfitListItem> kFields[] = {
+      {"allmoney", &ProfitListItem::allmoney_},
+      {"paidmoney", &ProfitListItem::paidmoney_},
+      {"nopaymoney", &ProfitListItem::nopaymoney_},
+  };
+  JsonText::fill(*this, kFields, dict);
+  auto fillEntry = [](ProfitEntity& entry, const Source& element) { entry.setProfitItem(element); };
+  if (auto entries = base::json::member(dict, "income_data")) {
+    profitArray_ = ItemList::build<ProfitEntity>(*entries, fillEntry);
+  } else {
+    profitArray_.emplace();
+  }
 }
+
+void ProfitListItem::setProfitEntity(const base::Value& dict) { fill(dict); }
+void ProfitListItem::setProfitEntity(const simdjson::dom::element& dict) { fill(dict); }

@@ -14,8 +14,10 @@ public:
   using ProfitList = std::optional<std::vector<std::shared_ptr<ProfitEntity>>>;
 
   // Copies "allmoney", "paidmoney" and "nopaymoney" when present; profitArray always becomes a
-  // list (empty unless "income_data" is an array), even when the key is missing.
+  // list (empty unless "income_data" is an array), even when the key is missing. From a Value
+  // or a kept document's root.
   void setProfitEntity(const base::Value& dict);
+  void setProfitEntity(const simdjson::dom::element& dict);
 
   const Text& allmoney() const { return allmoney_; }
   void setAllmoney(Text value) { allmoney_ = std::move(value); }
@@ -27,6 +29,9 @@ public:
   void setProfitArray(ProfitList value) { profitArray_ = std::move(value); }
 
 private:
+  template <class Source>
+  void fill(const Source& dict);
+
   Text allmoney_;
   Text nopaymoney_;
   Text paidmoney_;

@@ -89,9 +89,9 @@ void TNRequestManager::requestLoginOutWihtParameter(const Parameters& params, Bo
 
 void TNRequestManager::requestMainHomeWithParameterWithBlock(const Parameters& params, HomeSuccess success,
                                                              Failure failure) const {
-  // The feed's records point into the kept answer: no Value is made of it.
   requestRecord<HomeItem>(
-      "homeportal.php", params, [](HomeItem& record, const Answer& answer) { record.setHomeItemDocument(answer); },
+      "homeportal.php", params,
+      [](HomeItem& record, const Answer& answer) { record.setHomeItemDictionary(answer->root()); },
       std::move(success), std::move(failure));
 }
 
@@ -105,7 +105,7 @@ void TNRequestManager::requestCommentListWithParameterWithBlock(const Parameters
                                                                 CommentListSuccess success, Failure failure) const {
   requestRecord<CommentListItem>(
       "commentlist.php", params,
-      [](CommentListItem& record, const Answer& answer) { record.setCommentListItemDictionary(answer->toValue()); },
+      [](CommentListItem& record, const Answer& answer) { record.setCommentListItemDictionary(answer->root()); },
       std::move(success), std::move(failure));
 }
 
@@ -113,6 +113,6 @@ void TNRequestManager::requestProfitListWithParameterWithBlock(const Parameters&
                                                                Failure failure) const {
   requestRecord<ProfitListItem>(
       "incomeinfo.php", params,
-      [](ProfitListItem& record, const Answer& answer) { record.setProfitEntity(answer->toValue()); },
+      [](ProfitListItem& record, const Answer& answer) { record.setProfitEntity(answer->root()); },
       std::move(success), std::move(failure));
 }
