@@ -2,7 +2,7 @@
 // items, on loopback) against a bare libcurl POST of the same form plus a simdjson DOM parse of
 // the same answer; and the feed answer's bytes -> its records (HomeItem, each record holding its
 // own texts, the parsed document released) against simdjson's DOM parse of the same bytes.
-// Each pair is measured in the same run and printed as a ratio (goals: <= 1.3x and <= 3x): the
+// Each pair is measured in the same run and printed as a ratio (goal for the records: <= 3x): the
 // median of ratios taken pair by pair, the two sides run in alternation, and beside it the ratio
 // of the two sides' medians from runs of their own.
 #include <benchmark/benchmark.h>
@@ -383,9 +383,9 @@ public:
   }
 
   // The goal is judged on the median pair ratio of `pairs`; the ratio of the separate medians
-  // is printed beside it.
+  // is printed beside it. Without a goal (0) the ratio is printed for reading only.
   void printRatio(const std::string& what, const std::string& baseline, const std::string& pairs,
-                  double goal) const {
+                  double goal = 0) const {
     auto a = times_.find(what), b = times_.find(baseline);
     auto paired = pairRatios_.find(pairs);
     std::string separate = a == times_.end() || b == times_.end() || b->second <= 0
@@ -396,8 +396,10 @@ public:
                   separate.c_str());
       return;
     }
-    std::printf("ratio %s / %s = %.2fx in pairs, %s between separate medians (goal <= %.1fx): %s\n", what.c_str(),
-                baseline.c_str(), paired->second, separate.c_str(), goal, paired->second <= goal ? "met" : "MISSED");
+    std::printf("ratio %s / %s = %.2fx in pairs, %s between separate medians", what.c_str(), baseline.c_str(),
+                paired->second, separate.c_str());
+    if (goal > 0) std::printf(" (goal <= %.1fx): %s", goal, paired->second <= goal ? "met" : "MISSED");
+    std::printf("\n");
   }
 
 private:
@@ -421,8 +423,10 @@ int main(int argc, char** argv) {
   env();
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  // On loopback a request costs next to nothing either way; what a reader waits for is measured
+  // over a simulated link by bench/app/first-screen.
   reporter.printRatio("FeedThroughCatalogue/manual_time", "FeedThroughCurlAndSimdjson/manual_time",
-                      "FeedRequestInPairs/real_time", 1.3);
+                      "FeedRequestInPairs/real_time");
   reporter.printRatio("BytesToHomeItem/manual_time", "BytesToSimdjsonDom/manual_time", "BytesToHomeItemInPairs", 3.0);
   benchmark::Shutdown();
   return 0;
