@@ -12,10 +12,4 @@ std::optional<std::string> textOf(const base::json::Scalar& scalar) {
   }
 }
 
-void fill(const base::Value& dict, std::string_view key, std::optional<std::string>& field) {
-  const base::Value* value = dict.find(key);
-  if (!value) return;
-  if (auto text = textOf(*value)) field = std::move(*text);
-}
-
 }  // namespace JsonText

@@ -27,9 +27,6 @@ inline std::optional<std::string> textOf(const base::json::Element& value) {
   return textOf(base::json::scalarOf(value));
 }
 
-// Sets `field` from dict[key] when that key holds a scalar; otherwise leaves `field` as it was.
-void fill(const base::Value& dict, std::string_view key, std::optional<std::string>& field);
-
 // A record's text field and the key it is read from.
 template <class Record>
 struct Field {

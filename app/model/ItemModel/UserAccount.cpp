@@ -50,9 +50,8 @@ void UserAccount::readFile() {
   // Bytes holding a NUL (a data entry) are no text the file could hold again: left out.
   auto fill = [&](std::string_view key, Text& field) {
     const base::Value* value = dict.find(key);
-    if (value && !(value->isString() && value->asStringView().find('\0') != std::string_view::npos)) {
-      JsonText::fill(dict, key, field);
-    }
+    if (!value || (value->isString() && value->asStringView().find('\0') != std::string_view::npos)) return;
+    if (auto text = JsonText::textOf(*value)) field = std::move(*text);
   };
   fill("user_id", user_id_);
   fill("mobile", mobile_);
@@ -66,14 +65,13 @@ void UserAccount::readFile() {
 }
 
 void UserAccount::restoreAccount(const base::Value& response) {
-  JsonText::fill(response, "user_id", user_id_);
-  JsonText::fill(response, "mobile", mobile_);
-  JsonText::fill(response, "img", user_icon_);
-  JsonText::fill(response, "useremail", email_);
-  JsonText::fill(response, "username", user_name_);
-  JsonText::fill(response, "true_name", true_name_);
-  JsonText::fill(response, "gender", gender_);
-  JsonText::fill(response, "intro", intro_);
+  static constexpr JsonText::Field<UserAccount> kFields[] = {
+      {"user_id", &UserAccount::user_id_},     {"mobile", &UserAccount::mobile_},
+      {"img", &UserAccount::user_icon_},       {"useremail", &UserAccount::email_},
+      {"username", &UserAccount::user_name_},  {"true_name", &UserAccount::true_name_},
+      {"gender", &UserAccount::gender_},       {"intro", &UserAccount::intro_},
+  };
+  JsonText::fill(*this, kFields, response);
   // The token is always held as text: "%@" of whatever the service sent (a number -> its digits).
   if (const base::Value* sign = response.find("sign"); sign && !sign->isNull()) session_id_ = sign->description();
   fillColour(response, "bgColor", bgColor_);
